@@ -1,0 +1,16 @@
+#include "quiz.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    forms::prepareScaling();
+    QApplication app(argc, argv);
+    forms::prepareApplication(app);
+
+    forms::Registry registry;
+    quiz::defineWindows(registry);
+    if (!registry.start(quiz::startWindow))
+        return registry.exitStatus();
+    return app.exec();
+}

@@ -1,0 +1,16 @@
+#include "quiz.h"
+
+#include "question_window.h"
+
+namespace quiz {
+
+void defineWindows(forms::Registry &registry)
+{
+    for (const QuestionDefinition &question : questionDefinitions()) {
+        registry.define(question.window, [&question](forms::Registry &owner) {
+            return std::make_unique<QuestionWindow>(owner, question);
+        });
+    }
+}
+
+} // namespace quiz

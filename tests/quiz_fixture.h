@@ -1,0 +1,61 @@
+// A fresh set of the quiz's windows for one test, with the error message and
+// the program's end caught instead of shown and performed.
+#pragma once
+
+#include "forms.h"
+#include "question_window.h"
+
+#include <QStringList>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+class QuizFixture
+{
+public:
+    QuizFixture() : registry(std::make_unique<forms::Registry>())
+    {
+        registry->setErrorReporter([this](const QString &message) { errors << message; });
+        registry->setProgramEnd([this](int status) { endStatus = status; });
+    }
+
+    quiz::QuestionWindow &question(const QString &name)
+    {
+        auto *window = qobject_cast<quiz::QuestionWindow *>(registry->existing(name));
+        if (!window)
+            qFatal("window %s does not exist", qPrintable(name));
+        return *window;
+    }
+
+    // A real click in the middle of an option's square, as the pupil makes it.
+    static void select(forms::Window &window, int option)
+    {
+        QTest::mouseClick(&window.option(QStringLiteral("Option%1").arg(option)), Qt::LeftButton);
+    }
+
+    static void pressNext(forms::Window &window)
+    {
+        QTest::mouseClick(&window.button(QStringLiteral("Command1")), Qt::LeftButton);
+    }
+
+    static QString feedback(const forms::Window &window)
+    {
+        return window.label(QStringLiteral("Label2")).Caption();
+    }
+
+    // Runs a script on a window: "3" selects Option3, "N" presses "Далее".
+    static void play(forms::Window &window, const QString &script)
+    {
+        for (const QString &step : script.split(u' ', Qt::SkipEmptyParts)) {
+            if (step == u"N")
+                pressNext(window);
+            else
+                select(window, step.toInt());
+        }
+    }
+
+    std::unique_ptr<forms::Registry> registry;
+    QStringList errors;
+    std::optional<int> endStatus;
+};
