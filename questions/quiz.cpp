@@ -1,6 +1,7 @@
 #include "quiz.h"
 
 #include "question_window.h"
+#include "result_window.h"
 
 namespace quiz {
 
@@ -11,6 +12,9 @@ void defineWindows(forms::Registry &registry)
             return std::make_unique<QuestionWindow>(owner, question);
         });
     }
+    registry.define(resultWindow, [](forms::Registry &owner) {
+        return std::make_unique<ResultWindow>(owner);
+    });
 }
 
 } // namespace quiz
