@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 # CI treats every compiler warning as an error.
 WERROR ?= $(if $(CI),ON,OFF)
 
-RUN_PACKAGES := g++ cmake make qt6-base-dev fonts-liberation2
+RUN_PACKAGES := g++ cmake make qt6-base-dev libx11-dev fonts-liberation2
 TEST_PACKAGES := xvfb xdotool x11-utils
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

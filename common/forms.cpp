@@ -47,8 +47,8 @@ void applyForeColour(QWidget &widget, Colour colour)
         return;
     }
     QPalette palette = widget.palette();
-    palette.setColor(QPalette::WindowText,
-                     QColor(int(colour & 0xff), int((colour >> 8) & 0xff), int((colour >> 16) & 0xff)));
+    palette.setColor(QPalette::WindowText, QColor(int(colour & 0xff), int((colour >> 8) & 0xff),
+                                                  int((colour >> 16) & 0xff)));
     widget.setPalette(palette);
 }
 
@@ -105,6 +105,7 @@ void PictureBox::paintEvent(QPaintEvent *)
 Window::Window(Registry &registry, const QString &name, const QString &caption, QSize clientTwips)
     : m_registry(registry), m_name(name)
 {
+    setObjectName(name);
     setWindowTitle(caption);
     resize(pixels(clientTwips.width()), pixels(clientTwips.height()));
 }
@@ -122,8 +123,7 @@ void Window::Show()
     activateWindow();
 }
 
-template <typename T>
-T &Window::controlOf(const QString &name) const
+template <typename T> T &Window::controlOf(const QString &name) const
 {
     const auto found = m_controls.find(name);
     T *control = found == m_controls.end() ? nullptr : qobject_cast<T *>(found->second);
@@ -239,9 +239,8 @@ void Window::closeEvent(QCloseEvent *event)
 }
 
 Registry::Registry()
-    : m_reportError([](const QString &message) {
-          QMessageBox::critical(nullptr, u"Ошибка"_s, message);
-      }),
+    : m_reportError(
+          [](const QString &message) { QMessageBox::critical(nullptr, u"Ошибка"_s, message); }),
       m_endProgram([](int status) { QCoreApplication::exit(status); })
 {
 }

@@ -49,7 +49,13 @@ struct Font
     int weight = 400;
 };
 
-enum class ControlKind { CommandButton, OptionButton, Label, PictureBox };
+enum class ControlKind
+{
+    CommandButton,
+    OptionButton,
+    Label,
+    PictureBox
+};
 
 struct ControlDefinition
 {
@@ -139,8 +145,7 @@ protected:
     // Controls in stored order: where two overlap, the one listed first is in front.
     void addControls(const std::vector<ControlDefinition> &controls);
 
-    template <typename W>
-    void onClick(const QString &buttonName, void (W::*handler)())
+    template <typename W> void onClick(const QString &buttonName, void (W::*handler)())
     {
         connectClick(button(buttonName), [this, handler] { (static_cast<W *>(this)->*handler)(); });
     }
@@ -148,8 +153,7 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    template <typename T>
-    T &controlOf(const QString &name) const;
+    template <typename T> T &controlOf(const QString &name) const;
     void connectClick(CommandButton &button, std::function<void()> handler);
 
     Registry &m_registry;

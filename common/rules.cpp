@@ -49,8 +49,8 @@ double readNumber(const QString &text)
 std::int16_t addChecked(std::int16_t augend, std::int16_t addend)
 {
     const int sum = int(augend) + int(addend);
-    if (sum > std::numeric_limits<std::int16_t>::max()
-        || sum < std::numeric_limits<std::int16_t>::min())
+    if (sum > std::numeric_limits<std::int16_t>::max() ||
+        sum < std::numeric_limits<std::int16_t>::min())
         throw OverflowError();
     return static_cast<std::int16_t>(sum);
 }
@@ -63,8 +63,8 @@ std::int32_t integerDivide(double dividend, std::int32_t divisor)
     if (!std::isfinite(whole) || std::fabs(whole) > 9.0e15)
         throw OverflowError();
     const std::int64_t quotient = static_cast<std::int64_t>(whole) / divisor;
-    if (quotient > std::numeric_limits<std::int32_t>::max()
-        || quotient < std::numeric_limits<std::int32_t>::min())
+    if (quotient > std::numeric_limits<std::int32_t>::max() ||
+        quotient < std::numeric_limits<std::int32_t>::min())
         throw OverflowError();
     return static_cast<std::int32_t>(quotient);
 }

@@ -11,7 +11,11 @@
 
 namespace quiz {
 
-enum class Container { Window, Picture };
+enum class Container
+{
+    Window,
+    Picture
+};
 
 struct QuestionControl
 {

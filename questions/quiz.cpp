@@ -12,9 +12,8 @@ void defineWindows(forms::Registry &registry)
             return std::make_unique<QuestionWindow>(owner, question);
         });
     }
-    registry.define(resultWindow, [](forms::Registry &owner) {
-        return std::make_unique<ResultWindow>(owner);
-    });
+    registry.define(resultWindow,
+                    [](forms::Registry &owner) { return std::make_unique<ResultWindow>(owner); });
 }
 
 } // namespace quiz

@@ -15,11 +15,33 @@ std::vector<forms::ControlDefinition> resultControls()
     const forms::Font regular{u"Times New Roman"_s, 14.25, 400};
     const forms::Font bold{u"Times New Roman"_s, 20.25, 700};
     return {
-        {u"Command1"_s, ControlKind::CommandButton, {}, {3360, 2198, 1215, 495}, 0, u"Выход"_s,
-         regular, forms::windowTextColour, {}},
-        {u"Label1"_s, ControlKind::Label, {}, {3030, 878, 1815, 375}, 2, u"Результат:"_s, regular,
-         forms::black, {}},
-        {u"Label2"_s, ControlKind::Label, {}, {3600, 1478, 735, 495}, 1, {}, bold, forms::black, {}},
+        {u"Command1"_s,
+         ControlKind::CommandButton,
+         {},
+         {3360, 2198, 1215, 495},
+         0,
+         u"Выход"_s,
+         regular,
+         forms::windowTextColour,
+         {}},
+        {u"Label1"_s,
+         ControlKind::Label,
+         {},
+         {3030, 878, 1815, 375},
+         2,
+         u"Результат:"_s,
+         regular,
+         forms::black,
+         {}},
+        {u"Label2"_s,
+         ControlKind::Label,
+         {},
+         {3600, 1478, 735, 495},
+         1,
+         {},
+         bold,
+         forms::black,
+         {}},
     };
 }
 

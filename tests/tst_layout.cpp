@@ -7,6 +7,9 @@
 #include <QApplication>
 #include <QWindow>
 
+#include <array>
+#include <tuple>
+
 using namespace Qt::StringLiterals;
 
 class tst_Layout : public QObject
@@ -57,7 +60,14 @@ void tst_Layout::clientSize_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QSize>("size");
 
-    QTest::newRow("Form1") << u"Form1"_s << QSize(351, 125);
+    const std::vector<std::pair<QString, QSize>> sizes{
+        {u"Form1"_s, {351, 125}},  {u"Form2"_s, {425, 170}},  {u"Form3"_s, {420, 237}},
+        {u"Form4"_s, {475, 197}},  {u"Form5"_s, {410, 228}},  {u"Form6"_s, {522, 278}},
+        {u"Form7"_s, {550, 198}},  {u"Form8"_s, {633, 165}},  {u"Form9"_s, {418, 204}},
+        {u"Form10"_s, {577, 187}}, {u"Form11"_s, {525, 238}},
+    };
+    for (const auto &[window, size] : sizes)
+        QTest::newRow(qPrintable(window)) << window << size;
 }
 
 void tst_Layout::clientSize()
@@ -74,8 +84,23 @@ void tst_Layout::optionSquareOnPicture_data()
     // The square in bitmap pixels of the picture, first and last row and column.
     QTest::addColumn<QRect>("square");
 
-    QTest::newRow("Form1 Option1") << u"Form1"_s << u"Option1"_s << QRect(QPoint(40, 40), QPoint(56, 56));
-    QTest::newRow("Form1 Option2") << u"Form1"_s << u"Option2"_s << QRect(QPoint(40, 64), QPoint(56, 80));
+    // window, first column, and the first row of Option1, Option2, Option3 (-1: none)
+    const std::vector<std::tuple<QString, int, std::array<int, 3>>> squares{
+        {u"Form1"_s, 40, {40, 64, -1}},   {u"Form2"_s, 40, {64, 84, 104}},
+        {u"Form3"_s, 48, {120, 149, -1}}, {u"Form4"_s, 40, {83, 117, -1}},
+        {u"Form5"_s, 40, {80, 107, 136}}, {u"Form6"_s, 40, {104, 139, 176}},
+        {u"Form7"_s, 40, {80, 104, 128}}, {u"Form8"_s, 48, {45, 65, 88}},
+        {u"Form9"_s, 40, {64, 83, 104}},  {u"Form10"_s, 40, {40, 64, 88}},
+    };
+    for (const auto &[window, left, tops] : squares) {
+        for (int i = 0; i < 3; ++i) {
+            if (tops[i] < 0)
+                continue;
+            const QString option = u"Option%1"_s.arg(i + 1);
+            QTest::newRow(qPrintable(window + u' ' + option))
+                << window << option << QRect(left, tops[i], 17, 17);
+        }
+    }
 }
 
 void tst_Layout::optionSquareOnPicture()
@@ -109,6 +134,16 @@ void tst_Layout::clickGoesToFrontControl_data()
     QTest::newRow("Form1 beside Option1") << u"Form1"_s << QPoint(57, 48) << u"Picture1"_s;
     QTest::newRow("Form1 feedback label") << u"Form1"_s << QPoint(100, 100) << u"Label2"_s;
     QTest::newRow("Form1 next button") << u"Form1"_s << QPoint(184, 104) << u"Command1"_s;
+    // Form5 and Form10 keep their third option inside the picture panel.
+    QTest::newRow("Form5 Option3 in the panel") << u"Form5"_s << QPoint(56, 152) << u"Option3"_s;
+    QTest::newRow("Form10 Option3 in the panel") << u"Form10"_s << QPoint(48, 96) << u"Option3"_s;
+    QTest::newRow("Form8 Option1 corner") << u"Form8"_s << QPoint(56, 53) << u"Option1"_s;
+    QTest::newRow("Form9 above the panel") << u"Form9"_s << QPoint(48, 4) << u"Form9"_s;
+    // Where the feedback label and the button overlap, the button is in front.
+    QTest::newRow("Form7 overlap column") << u"Form7"_s << QPoint(216, 180) << u"Command1"_s;
+    QTest::newRow("Form7 label left of it") << u"Form7"_s << QPoint(215, 180) << u"Label2"_s;
+    QTest::newRow("Form10 overlap column") << u"Form10"_s << QPoint(232, 170) << u"Command1"_s;
+    QTest::newRow("Form10 label left of it") << u"Form10"_s << QPoint(231, 170) << u"Label2"_s;
 }
 
 void tst_Layout::clickGoesToFrontControl()
@@ -119,8 +154,7 @@ void tst_Layout::clickGoesToFrontControl()
 
     forms::Window &form = shown(window);
     QWidget *front = form.childAt(point);
-    QVERIFY(front);
-    QCOMPARE(front->objectName(), control);
+    QCOMPARE(front ? front->objectName() : form.objectName(), control);
 
     // A click through the window, as the pupil's mouse delivers it, selects an
     // option only on its own square.
@@ -144,6 +178,23 @@ void tst_Layout::tabOrderAndFirstFocus_data()
     QTest::newRow("Form1") << u"Form1"_s
                            << QStringList{u"Picture1"_s, u"Option1"_s, u"Option2"_s, u"Command1"_s}
                            << QStringList{u"Picture1"_s, u"Option1"_s, u"Command1"_s};
+    const QStringList threeOptions{u"Command1"_s, u"Picture1"_s, u"Option1"_s, u"Option2"_s,
+                                   u"Option3"_s};
+    const QStringList twoOptions = threeOptions.first(4);
+    for (int number : {2, 3, 4, 6, 7, 9}) {
+        const bool three = number != 3 && number != 4;
+        QTest::addRow("Form%d", number)
+            << u"Form%1"_s.arg(number) << (three ? threeOptions : twoOptions)
+            << QStringList{u"Command1"_s, u"Picture1"_s, u"Option1"_s};
+    }
+    // The panel's lone option is a group of its own, so Tab stops on it too.
+    for (int number : {5, 8, 10}) {
+        QTest::addRow("Form%d", number)
+            << u"Form%1"_s.arg(number) << threeOptions
+            << QStringList{u"Command1"_s, u"Picture1"_s, u"Option1"_s, u"Option3"_s};
+    }
+    QTest::newRow("Form11") << u"Form11"_s << QStringList{u"Command1"_s}
+                            << QStringList{u"Command1"_s};
 }
 
 void tst_Layout::tabOrderAndFirstFocus()

@@ -23,9 +23,11 @@ const QuestionDefinition &threeAnswerQuestion()
         QuestionDefinition q = firstQuestion();
         q.window = u"Form2"_s;
         q.caption = u"2"_s;
-        q.controls.insert(q.controls.begin() + 1,
-                          {u"Option3"_s, forms::ControlKind::OptionButton, quiz::Container::Window,
-                           {3000, 600, 255, 255}, 5});
+        q.controls.insert(q.controls.begin() + 1, {u"Option3"_s,
+                                                   forms::ControlKind::OptionButton,
+                                                   quiz::Container::Window,
+                                                   {3000, 600, 255, 255},
+                                                   5});
         q.answers = {quiz::wrongAnswer(u"?"_s), quiz::wrongAnswer(u"???"_s), quiz::rightAnswer()};
         q.next = u"Form3"_s;
         return q;
@@ -202,7 +204,8 @@ void tst_QuestionWindow::overflowShowsMarkKeepsCountAndEnds()
     QCOMPARE(QuizFixture::feedback(form1()), u"?"_s);
     QCOMPARE(form1().wrongTries(), 32767);
     QCOMPARE(m_quiz->errors.size(), 1);
-    QVERIFY2(m_quiz->errors.front().contains(u"Переполнение"_s), qPrintable(m_quiz->errors.front()));
+    QVERIFY2(m_quiz->errors.front().contains(u"Переполнение"_s),
+             qPrintable(m_quiz->errors.front()));
     QCOMPARE(m_quiz->endStatus, std::optional<int>(1));
     QVERIFY(!form1().isVisible());
 

@@ -35,8 +35,8 @@ void tst_Rules::numberText_data()
     QTest::newRow("minus one") << qint64(-1) << u"-1"_s;
     QTest::newRow("16-bit top") << qint64(32767) << u" 32767"_s;
     QTest::newRow("lowest grade") << qint64(-81912) << u"-81912"_s;
-    QTest::newRow("64-bit bottom") << std::numeric_limits<qint64>::min()
-                                   << u"-9223372036854775808"_s;
+    QTest::newRow("64-bit bottom")
+        << std::numeric_limits<qint64>::min() << u"-9223372036854775808"_s;
 }
 
 void tst_Rules::numberText()
