@@ -1,5 +1,6 @@
 # make run:  install what is missing, build, start the quiz.
 # make test: the same, then every test through CTest (real windows under Xvfb).
+# make bench: speed and memory against a bare Qt program (see bench/README.md).
 
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
@@ -9,6 +10,13 @@ WERROR ?= $(if $(CI),ON,OFF)
 
 RUN_PACKAGES := g++ cmake make qt6-base-dev libx11-dev fonts-liberation2
 TEST_PACKAGES := xvfb xdotool x11-utils
+BENCH_PACKAGES := libbenchmark-dev
+SANITIZE_DIR ?= build-sanitize
+# Only the program's own reports count; see the file for each suppression.
+SANITIZER_ENV := ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0
+BENCH_DIR ?= build-bench
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -27,13 +35,26 @@ define install_missing
 	fi
 endef
 
-.PHONY: run test build packages test-packages
+.PHONY: run test bench build sanitize-build packages test-packages bench-packages
 
 run: packages build
 	./$(BUILD_DIR)/questions/physics-quiz
 
-test: packages test-packages build
+test: packages test-packages build sanitize-build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize-build:
+	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUIZ_SANITIZE=ON \
+		-DQUIZ_WARNINGS_AS_ERRORS=$(WERROR)
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+
+bench: packages test-packages bench-packages
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DQUIZ_BENCHMARKS=ON
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target quiz_bench bare_hello physics-quiz
+	$(BENCH_DIR)/bench/quiz_bench
+	bench/measure_process.sh $(BENCH_DIR)/questions/physics-quiz $(BENCH_DIR)/bench/bare_hello
 
 build:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUIZ_WARNINGS_AS_ERRORS=$(WERROR)
@@ -44,3 +65,6 @@ packages:
 
 test-packages:
 	$(call install_missing,$(TEST_PACKAGES))
+
+bench-packages:
+	$(call install_missing,$(BENCH_PACKAGES))

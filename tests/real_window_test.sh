@@ -100,7 +100,8 @@ expect_ended_with() { # status
         sleep 0.05
     done
     [ -n "$status" ] || fail "the quiz did not end within a second"
-    [ "$status" -eq "$1" ] || fail "the quiz ended with status $status, expected $1"
+    [ "$status" -eq "$1" ] ||
+        fail "the quiz ended with status $status, expected $1: $(tail -n 30 "$work/quiz.log")"
     quiz_pid=""
 }
 

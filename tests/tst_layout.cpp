@@ -29,6 +29,7 @@ private slots:
     void tabOrderAndFirstFocus_data();
     void tabOrderAndFirstFocus();
     void resizingMovesNothing();
+    void feedbackColourFollowsScheme();
 
 private:
     forms::Window &shown(const QString &name);
@@ -241,6 +242,23 @@ void tst_Layout::resizingMovesNothing()
     QTRY_COMPARE(form.size(), QSize(800, 600));
     for (QWidget *child : form.findChildren<QWidget *>())
         QCOMPARE(child->geometry(), before[child->objectName()]);
+}
+
+// Question 4's feedback label takes the desktop's text colour; the others are black.
+void tst_Layout::feedbackColourFollowsScheme()
+{
+    const QPalette original = QApplication::palette();
+    QPalette scheme = original;
+    scheme.setColor(QPalette::WindowText, QColor(0, 0, 160));
+    QApplication::setPalette(scheme);
+
+    const QColor fourth =
+        shown(u"Form4"_s).label(u"Label2"_s).palette().color(QPalette::WindowText);
+    const QColor third = shown(u"Form3"_s).label(u"Label2"_s).palette().color(QPalette::WindowText);
+    QApplication::setPalette(original);
+
+    QCOMPARE(fourth, QColor(0, 0, 160));
+    QCOMPARE(third, QColor(Qt::black));
 }
 
 int main(int argc, char *argv[])
