@@ -4,6 +4,7 @@
 
 #include "forms.h"
 #include "question_window.h"
+#include "quiz.h"
 
 #include <QStringList>
 #include <QTest>
@@ -14,10 +15,32 @@
 class QuizFixture
 {
 public:
-    QuizFixture() : registry(std::make_unique<forms::Registry>())
+    enum class Windows
+    {
+        Quiz,
+        None
+    };
+
+    explicit QuizFixture(Windows windows = Windows::Quiz)
+        : registry(std::make_unique<forms::Registry>())
     {
         registry->setErrorReporter([this](const QString &message) { errors << message; });
         registry->setProgramEnd([this](int status) { endStatus = status; });
+        if (windows == Windows::Quiz)
+            quiz::defineWindows(*registry);
+    }
+
+    // Creates a window if need be and shows it, as a handler of the quiz would,
+    // then waits until it is active on the screen.
+    forms::Window &show(const QString &name)
+    {
+        registry->runHandler([&] { registry->instance(name).Show(); });
+        forms::Window *window = registry->existing(name);
+        if (!window)
+            qFatal("window %s was not created", qPrintable(name));
+        if (!QTest::qWaitForWindowActive(window))
+            qWarning("%s did not become active", qPrintable(name));
+        return *window;
     }
 
     quiz::QuestionWindow &question(const QString &name)

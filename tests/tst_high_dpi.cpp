@@ -25,7 +25,7 @@ private slots:
     void pictureStaysSharp();
 
 private:
-    forms::Window &shown(const QString &name);
+    forms::Window &shown(const QString &name) { return m_quiz->show(name); }
     std::unique_ptr<QuizFixture> m_quiz;
 };
 
@@ -38,21 +38,11 @@ void tst_HighDpi::initTestCase()
 void tst_HighDpi::init()
 {
     m_quiz = std::make_unique<QuizFixture>();
-    quiz::defineWindows(*m_quiz->registry);
 }
 
 void tst_HighDpi::cleanup()
 {
     m_quiz.reset();
-}
-
-forms::Window &tst_HighDpi::shown(const QString &name)
-{
-    forms::Window &window = m_quiz->registry->instance(name);
-    window.Show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        qWarning("%s was not exposed", qPrintable(name));
-    return window;
 }
 
 void tst_HighDpi::circlesOnTheirSquares_data()

@@ -32,28 +32,18 @@ private slots:
     void feedbackColourFollowsScheme();
 
 private:
-    forms::Window &shown(const QString &name);
+    forms::Window &shown(const QString &name) { return m_quiz->show(name); }
     std::unique_ptr<QuizFixture> m_quiz;
 };
 
 void tst_Layout::init()
 {
     m_quiz = std::make_unique<QuizFixture>();
-    quiz::defineWindows(*m_quiz->registry);
 }
 
 void tst_Layout::cleanup()
 {
     m_quiz.reset();
-}
-
-forms::Window &tst_Layout::shown(const QString &name)
-{
-    forms::Window &window = m_quiz->registry->instance(name);
-    window.Show();
-    if (!QTest::qWaitForWindowActive(&window))
-        qWarning("%s did not become active", qPrintable(name));
-    return window;
 }
 
 void tst_Layout::clientSize_data()

@@ -73,7 +73,7 @@ private:
 
 void tst_QuestionWindow::init()
 {
-    m_quiz = std::make_unique<QuizFixture>();
+    m_quiz = std::make_unique<QuizFixture>(QuizFixture::Windows::None);
     defineTestWindows(*m_quiz->registry);
     QVERIFY(m_quiz->registry->start(u"Form1"_s));
     QVERIFY(QTest::qWaitForWindowExposed(&form1()));

@@ -69,7 +69,6 @@ private:
 void tst_Questions::init()
 {
     m_quiz = std::make_unique<QuizFixture>();
-    quiz::defineWindows(*m_quiz->registry);
 }
 
 void tst_Questions::cleanup()
@@ -79,7 +78,7 @@ void tst_Questions::cleanup()
 
 quiz::QuestionWindow &tst_Questions::open(int number)
 {
-    m_quiz->registry->runHandler([&] { m_quiz->registry->instance(formName(number)).Show(); });
+    m_quiz->show(formName(number));
     return m_quiz->question(formName(number));
 }
 

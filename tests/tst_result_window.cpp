@@ -33,7 +33,6 @@ private:
 void tst_ResultWindow::init()
 {
     m_quiz = std::make_unique<QuizFixture>();
-    quiz::defineWindows(*m_quiz->registry);
 }
 
 void tst_ResultWindow::cleanup()

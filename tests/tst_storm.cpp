@@ -88,7 +88,6 @@ void tst_Storm::restart()
         qApp->removeEventFilter(m_watcher.get());
     m_watcher.reset();
     m_quiz = std::make_unique<QuizFixture>();
-    quiz::defineWindows(*m_quiz->registry);
     m_watcher = std::make_unique<ResultShowWatcher>(*m_quiz->registry);
     qApp->installEventFilter(m_watcher.get());
     m_lastWrongTries.clear();
