@@ -26,6 +26,15 @@ struct Picture
 // Every question bitmap, one row each.
 constexpr Picture pictures[] = {
     {"question01.bmp"_L1, QSize(360, 91), drawQuestion01},
+    {"question02.bmp"_L1, QSize(429, 134), drawQuestion02},
+    {"question03.bmp"_L1, QSize(412, 191), drawQuestion03},
+    {"question04.bmp"_L1, QSize(470, 170), drawQuestion04},
+    {"question05.bmp"_L1, QSize(404, 179), drawQuestion05},
+    {"question06.bmp"_L1, QSize(524, 234), drawQuestion06},
+    {"question07.bmp"_L1, QSize(545, 156), drawQuestion07},
+    {"question08.bmp"_L1, QSize(626, 121), drawQuestion08},
+    {"question09.bmp"_L1, QSize(424, 152), drawQuestion09},
+    {"question10.bmp"_L1, QSize(570, 138), drawQuestion10},
 };
 
 // The type comes from this one file and no other, so that the bitmaps do not depend on
