@@ -1,5 +1,7 @@
 #include "forms.h"
 
+#include "picture_file.h"
+
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
@@ -88,18 +90,26 @@ Label::Label(QWidget *parent) : QLabel(parent)
     setFocusPolicy(Qt::NoFocus);
 }
 
-PictureBox::PictureBox(QWidget *parent, const QString &picturePath) : QWidget(parent)
+PictureBox::PictureBox(QWidget *parent, const QString &picturePath)
+    : QWidget(parent), m_path(picturePath), m_picture(readPicture(picturePath))
 {
-    if (!m_picture.load(picturePath))
+    if (m_picture.isNull())
         throw Error(u"Не удалось загрузить рисунок %1"_s.arg(picturePath));
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
 }
 
+const QImage &PictureBox::picture() const
+{
+    if (m_picture.isNull())
+        m_picture = readPicture(m_path);
+    return m_picture;
+}
+
 void PictureBox::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_picture);
+    painter.drawImage(0, 0, picture());
 }
 
 Window::Window(Registry &registry, const QString &name, const QString &caption, QSize clientTwips)
@@ -236,6 +246,26 @@ void Window::closeEvent(QCloseEvent *event)
     // the program running with nothing on screen.
     event->accept();
     m_registry.end(0);
+}
+
+void Window::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // A hidden window is never shown again, but it keeps its controls for the
+    // result: give back its on-screen buffers and its decoded picture and keep
+    // the widgets. Queued, as
+    // the hide may come from an event of this very window; a minimized window
+    // is not hidden and keeps them.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!isHidden())
+                return;
+            destroy();
+            for (PictureBox *picture : findChildren<PictureBox *>())
+                picture->releasePicture();
+        },
+        Qt::QueuedConnection);
 }
 
 Registry::Registry()

@@ -6,8 +6,8 @@
 
 #include "rules.h"
 
+#include <QImage>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
@@ -107,13 +107,18 @@ class PictureBox : public QWidget
     Q_OBJECT
 public:
     PictureBox(QWidget *parent, const QString &picturePath);
-    const QPixmap &picture() const { return m_picture; }
+    // The bitmap as shown; read again if it was released.
+    const QImage &picture() const;
+    // Frees the decoded bitmap while the window is hidden; it is read again
+    // from the program's resources if the box is painted once more.
+    void releasePicture() { m_picture = QImage(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QPixmap m_picture;
+    QString m_path;
+    mutable QImage m_picture;
 };
 
 class Registry;
@@ -151,6 +156,7 @@ protected:
     }
 
     void closeEvent(QCloseEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     template <typename T> T &controlOf(const QString &name) const;

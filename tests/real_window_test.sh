@@ -69,8 +69,11 @@ read_geometry() { # id
     height=$(awk '/Height:/ {print $2}' <<<"$info")
 }
 
-is_unmapped() { # id
-    xwininfo -id "$1" | grep -q 'Map State: IsUnMapped'
+# A hidden window is unmapped, and soon gives back its X window altogether.
+is_not_shown() { # id
+    local info
+    info=$(xwininfo -id "$1" 2>/dev/null) || return 0
+    grep -q 'Map State: IsUnMapped' <<<"$info"
 }
 
 click_at() { # id client-x client-y
@@ -140,7 +143,7 @@ answer() { # window-number script
     for step in $2; do
         if [ "$step" = N ]; then press_next "$1" "$id"; else select_option "$1" "$id" "$step"; fi
     done
-    eventually is_unmapped "$id" || fail "window $1 still shown after its right answer"
+    eventually is_not_shown "$id" || fail "window $1 still shown after its right answer"
     expect_running
 }
 

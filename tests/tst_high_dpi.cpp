@@ -67,7 +67,7 @@ void tst_HighDpi::circlesOnTheirSquares()
 
     forms::Window &form = shown(window);
     const forms::PictureBox &picture = form.pictureBox(u"Picture1"_s);
-    const QImage bitmap = picture.picture().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage bitmap = picture.picture().convertToFormat(QImage::Format_RGB32);
     const QImage screen = form.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const qreal scale = screen.devicePixelRatio();
     QVERIFY(scale > 1.0);
@@ -126,7 +126,7 @@ void tst_HighDpi::pictureStaysSharp()
 
     forms::Window &form = shown(window);
     forms::PictureBox &picture = form.pictureBox(u"Picture1"_s);
-    const QImage bitmap = picture.picture().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage bitmap = picture.picture().convertToFormat(QImage::Format_RGB32);
     const QImage screen = picture.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const qreal scale = screen.devicePixelRatio();
     QVERIFY(scale > 1.0);

@@ -135,6 +135,7 @@ void tst_QuestionWindow::presses()
 
 void tst_QuestionWindow::passingOnShowsNextWindowFreshAndHidesThisOne()
 {
+    const QImage picture = form1().pictureBox(u"Picture1"_s).picture();
     QuizFixture::play(form1(), u"2 N N N"_s);
     QuizFixture::select(form1(), 1);
     QVERIFY(!form1().option(u"Option2"_s).Value()); // one group: selecting 1 cleared 2
@@ -148,8 +149,12 @@ void tst_QuestionWindow::passingOnShowsNextWindowFreshAndHidesThisOne()
     for (int option = 1; option <= 3; ++option)
         QVERIFY(!next.option(u"Option%1"_s.arg(option)).Value());
 
-    // The passed window is hidden but keeps what it showed for the result.
+    // The passed window is hidden, gives back its on-screen window, and keeps what
+    // it showed for the result.
     QVERIFY(!form1().isVisible());
+    QTRY_VERIFY(!form1().windowHandle());
+    QVERIFY(form1().option(u"Option1"_s).Value());
+    QCOMPARE(form1().pictureBox(u"Picture1"_s).picture(), picture);
     QCOMPARE(QuizFixture::feedback(form1()), u" 3"_s);
     QCOMPARE(form1().wrongTries(), 3);
     QCOMPARE(m_quiz->registry->existing(u"Form1"_s), &form1());
