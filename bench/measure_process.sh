@@ -13,8 +13,6 @@ fi
 quiz=$(realpath "$1")
 bare=$(realpath "$2")
 runs=${RUNS:-25}
-screen_width=1024
-screen_height=768
 work=$(mktemp -d)
 program_pid=""
 xvfb_pid=""
@@ -33,24 +31,12 @@ fail() {
     exit 1
 }
 
-# Waits up to five seconds for a command to succeed.
-eventually() {
-    for _ in $(seq 100); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.05
-    done
-    return 1
-}
+# shellcheck source=SCRIPTDIR/../tests/x_session.sh
+source "$(dirname "$0")/../tests/x_session.sh"
 
-start_x() {
-    Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp \
-        3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    eventually test -s "$work/display" || fail "Xvfb did not start"
-    local display
-    display=$(head -n1 "$work/display")
-    export DISPLAY=":$display"
-}
+# The right answer of each question window.
+declare -A right
+right=([1]=1 [2]=3 [3]=1 [4]=2 [5]=3 [6]=3 [7]=2 [8]=1 [9]=1 [10]=1)
 
 launch() { # program
     QT_QPA_PLATFORM=xcb "$1" >"$work/program.log" 2>&1 &
@@ -106,49 +92,6 @@ launch_time() { # program title
 peak_kib() { # pid
     awk '/^VmHWM:/ {print $2}' "/proc/$1/status"
 }
-
-visible_window() { # title
-    xdotool search --onlyvisible --name "^$1\$" | head -n1 | grep .
-}
-
-window_of() { # title -> id, waiting for it to show
-    eventually visible_window "$1" || fail "window \"$1\" did not appear"
-    visible_window "$1"
-}
-
-# Sets x and y of a window's client area on the screen.
-read_position() { # id
-    local info
-    info=$(xwininfo -id "$1")
-    x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
-    y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-}
-
-# A hidden window is unmapped, and soon gives back its X window altogether.
-is_not_shown() { # id
-    local info
-    info=$(xwininfo -id "$1" 2>/dev/null) || return 0
-    grep -q 'Map State: IsUnMapped' <<<"$info"
-}
-
-click_at() { # id client-x client-y
-    read_position "$1"
-    xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
-}
-
-# The centres of each question window's option circles and of "Далее", in
-# client coordinates, and the right answer.
-declare -A circle next_button right
-circle[1]="48,48 48,72";          next_button[1]="184,104"; right[1]=1
-circle[2]="48,72 48,92 48,112";   next_button[2]="216,152"; right[2]=3
-circle[3]="64,136 64,165";        next_button[3]="216,216"; right[3]=1
-circle[4]="56,99 56,133";         next_button[4]="248,176"; right[4]=2
-circle[5]="56,96 56,123 56,152";  next_button[5]="216,208"; right[5]=3
-circle[6]="48,112 48,147 48,184"; next_button[6]="272,256"; right[6]=3
-circle[7]="56,96 56,120 56,144";  next_button[7]="256,176"; right[7]=2
-circle[8]="64,61 64,81 64,104";   next_button[8]="280,144"; right[8]=1
-circle[9]="48,80 48,99 48,120";   next_button[9]="216,184"; right[9]=1
-circle[10]="56,56 56,80 56,104";  next_button[10]="272,168"; right[10]=1
 
 # One road from "1" to "Выход" with the right answers; sets quiz_peak to the
 # peak read while "Результат" is shown, just before the end, and leaves the

@@ -6,15 +6,14 @@ set -euo pipefail
 
 program=$1
 send_close_request=$2
-screen_width=1024
-screen_height=768
 work=$(mktemp -d)
 quiz_pid=""
 xvfb_pid=""
 
 cleanup() {
-    [ -n "$quiz_pid" ] && kill "$quiz_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    for pid in "$quiz_pid" "$xvfb_pid"; do
+        if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+    done
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -28,57 +27,12 @@ fail() {
     exit 1
 }
 
-# Waits up to five seconds for a command to succeed.
-eventually() {
-    for _ in $(seq 100); do
-        "$@" >/dev/null 2>&1 && return 0
-        sleep 0.05
-    done
-    return 1
-}
-
-start_x() {
-    Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp \
-        3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    eventually test -s "$work/display" || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$work/display")"
-}
+# shellcheck source=SCRIPTDIR/x_session.sh
+source "$(dirname "$0")/x_session.sh"
 
 start_quiz() {
     QT_QPA_PLATFORM=xcb "$program" >"$work/quiz.log" 2>&1 &
     quiz_pid=$!
-}
-
-visible_window() { # title
-    xdotool search --onlyvisible --name "^$1\$" | head -n1 | grep .
-}
-
-window_of() { # title -> id, waiting for it to show
-    eventually visible_window "$1" || fail "window \"$1\" did not appear"
-    visible_window "$1"
-}
-
-# Sets x, y, width, height of a window's client area on the screen.
-read_geometry() { # id
-    local info
-    info=$(xwininfo -id "$1")
-    x=$(awk '/Absolute upper-left X:/ {print $4}' <<<"$info")
-    y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
-    width=$(awk '/Width:/ {print $2}' <<<"$info")
-    height=$(awk '/Height:/ {print $2}' <<<"$info")
-}
-
-# A hidden window is unmapped, and soon gives back its X window altogether.
-is_not_shown() { # id
-    local info
-    info=$(xwininfo -id "$1" 2>/dev/null) || return 0
-    grep -q 'Map State: IsUnMapped' <<<"$info"
-}
-
-click_at() { # id client-x client-y
-    read_geometry "$1"
-    xdotool mousemove --sync $((x + $2)) $((y + $3)) click 1
 }
 
 expect_size_and_centred() { # id width height
@@ -108,22 +62,9 @@ expect_ended_with() { # status
     quiz_pid=""
 }
 
-# Each question window: its title, client size, the centres of the option
-# circles and of "Далее" in client coordinates.
-declare -A size circle next_button
-size[1]="351 125";  circle[1]="48,48 48,72";          next_button[1]="184,104"
-size[2]="425 170";  circle[2]="48,72 48,92 48,112";   next_button[2]="216,152"
-size[3]="420 237";  circle[3]="64,136 64,165";        next_button[3]="216,216"
-size[4]="475 197";  circle[4]="56,99 56,133";         next_button[4]="248,176"
-size[5]="410 228";  circle[5]="56,96 56,123 56,152";  next_button[5]="216,208"
-size[6]="522 278";  circle[6]="48,112 48,147 48,184"; next_button[6]="272,256"
-size[7]="550 198";  circle[7]="56,96 56,120 56,144";  next_button[7]="256,176"
-size[8]="633 165";  circle[8]="64,61 64,81 64,104";   next_button[8]="280,144"
-size[9]="418 204";  circle[9]="48,80 48,99 48,120";   next_button[9]="216,184"
-size[10]="577 187"; circle[10]="56,56 56,80 56,104";  next_button[10]="272,168"
-
 select_option() { # window-number id option
-    local centres=(${circle[$1]})
+    local centres
+    read -ra centres <<<"${circle[$1]}"
     local point=${centres[$(($3 - 1))]}
     click_at "$2" "${point%,*}" "${point#*,}"
 }
@@ -139,7 +80,9 @@ press_next() { # window-number id
 answer() { # window-number script
     local id
     id=$(window_of "$1")
-    expect_size_and_centred "$id" ${size[$1]}
+    local client
+    read -ra client <<<"${size[$1]}"
+    expect_size_and_centred "$id" "${client[0]}" "${client[1]}"
     for step in $2; do
         if [ "$step" = N ]; then press_next "$1" "$id"; else select_option "$1" "$id" "$step"; fi
     done
