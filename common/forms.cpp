@@ -253,9 +253,8 @@ void Window::hideEvent(QHideEvent *event)
     QWidget::hideEvent(event);
     // A hidden window is never shown again, but it keeps its controls for the
     // result: give back its on-screen buffers and its decoded picture and keep
-    // the widgets. Queued, as
-    // the hide may come from an event of this very window; a minimized window
-    // is not hidden and keeps them.
+    // the widgets. Queued, as the hide may come from an event of this very
+    // window; a minimized window is not hidden and keeps them.
     QMetaObject::invokeMethod(
         this,
         [this] {
