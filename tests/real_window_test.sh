@@ -43,6 +43,10 @@ expect_size_and_centred() { # id width height
     [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] || fail "window $1 at $x,$y is not centred"
 }
 
+has_focus() { # id
+    [ "$(xdotool getwindowfocus)" = "$1" ]
+}
+
 expect_running() {
     kill -0 "$quiz_pid" 2>/dev/null || fail "the quiz ended: $(cat "$work/quiz.log")"
 }
@@ -116,9 +120,20 @@ import -window root "${TMPDIR:-/tmp}/real_window_result.png" 2>/dev/null || true
 click_at "$result" 264 163 # "Выход"
 expect_ended_with 0
 
-# A middle window closed through its close box ends the quiz too.
+# The keyboard alone: the focus starts on the picture of window 1; Tab reaches
+# Option1, Space selects it, Tab reaches "Далее" and Enter presses it.
 start_quiz
-answer 1 "1 N"
+form1=$(window_of 1)
+eventually has_focus "$form1" || fail "window 1 did not get the keyboard focus"
+xdotool key --delay 50 Tab space Tab Return
+form2=$(window_of 2)
+eventually has_focus "$form2" || fail "window 2 did not get the keyboard focus"
+eventually is_not_shown "$form1" || fail "window 1 still shown after Enter"
+xdotool key Return # "Далее" has the focus; with nothing selected nothing happens
+sleep 0.2
+xwininfo -id "$form2" | grep -q IsViewable || fail "window 2 went with nothing selected"
+
+# A middle window closed through its close box ends the quiz too.
 answer 2 "3 N"
 form3=$(window_of 3)
 "$send_close_request" "$form3"
