@@ -19,9 +19,7 @@ xvfb_pid=""
 xev_pid=""
 
 cleanup() {
-    for pid in "$program_pid" "$xev_pid" "$xvfb_pid"; do
-        if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-    done
+    stop_processes "$program_pid" "$xev_pid" "$xvfb_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT

@@ -142,10 +142,6 @@ template <typename T> T &Window::controlOf(const QString &name) const
     return *control;
 }
 
-QWidget &Window::control(const QString &name) const
-{
-    return controlOf<QWidget>(name);
-}
 Label &Window::label(const QString &name) const
 {
     return controlOf<Label>(name);

@@ -140,7 +140,6 @@ public:
     // Modeless, with no owner; centred on the screen the first time.
     void Show();
 
-    QWidget &control(const QString &name) const;
     Label &label(const QString &name) const;
     OptionButton &option(const QString &name) const;
     CommandButton &button(const QString &name) const;

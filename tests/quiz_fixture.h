@@ -6,11 +6,50 @@
 #include "question_window.h"
 #include "quiz.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 #include <QTest>
 
 #include <memory>
 #include <optional>
+
+// What could be seen at the moment the result window first showed: the ten
+// feedback labels it read, its grade, and whether question 10 was still shown.
+// Watches the whole application while it exists.
+class ResultShowWatcher : public QObject
+{
+public:
+    explicit ResultShowWatcher(forms::Registry &registry) : m_registry(registry)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~ResultShowWatcher() override { qApp->removeEventFilter(this); }
+
+    bool seen = false;
+    QStringList labels;
+    QString grade;
+    bool lastQuestionVisible = false;
+
+protected:
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (seen || event->type() != QEvent::Show ||
+            object->objectName() != QStringLiteral("Form11"))
+            return false;
+        seen = true;
+        for (int number = 1; number <= 10; ++number) {
+            forms::Window *window = m_registry.existing(QStringLiteral("Form%1").arg(number));
+            labels << (window ? window->label(QStringLiteral("Label2")).Caption() : QString());
+        }
+        grade = static_cast<forms::Window *>(object)->label(QStringLiteral("Label2")).Caption();
+        forms::Window *last = m_registry.existing(QStringLiteral("Form10"));
+        lastQuestionVisible = last && last->isVisible();
+        return false;
+    }
+
+private:
+    forms::Registry &m_registry;
+};
 
 class QuizFixture
 {

@@ -11,9 +11,7 @@ quiz_pid=""
 xvfb_pid=""
 
 cleanup() {
-    for pid in "$quiz_pid" "$xvfb_pid"; do
-        if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
-    done
+    stop_processes "$quiz_pid" "$xvfb_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT

@@ -144,31 +144,15 @@ void tst_ResultWindow::countsLeftByRealPresses()
 void tst_ResultWindow::gradeWrittenBeforeFirstShow()
 {
     // What the pupil could see at the moment the result window first shows.
-    struct ShowWatcher : QObject
-    {
-        QString gradeAtShow;
-        bool lastQuestionVisibleAtShow = false;
-        forms::Registry *registry = nullptr;
-        bool eventFilter(QObject *object, QEvent *event) override
-        {
-            if (event->type() == QEvent::Show && object->objectName() == quiz::resultWindow) {
-                auto *window = static_cast<forms::Window *>(object);
-                gradeAtShow = window->label(u"Label2"_s).Caption();
-                lastQuestionVisibleAtShow = registry->existing(u"Form10"_s)->isVisible();
-            }
-            return false;
-        }
-    } watcher;
-    watcher.registry = m_quiz->registry.get();
-    qApp->installEventFilter(&watcher);
+    ResultShowWatcher watcher(*m_quiz->registry);
     walk({u"1 N"_s, u"3 N"_s, u"1 N"_s, u"2 N"_s, u"3 N"_s, u"3 N"_s, u"2 N"_s, u"1 N"_s, u"1 N"_s,
           u"2 N 1 N"_s});
-    qApp->removeEventFilter(&watcher);
     if (QTest::currentTestFailed())
         return;
 
-    QCOMPARE(watcher.gradeAtShow, u" 4"_s);
-    QVERIFY(watcher.lastQuestionVisibleAtShow);
+    QVERIFY(watcher.seen);
+    QCOMPARE(watcher.grade, u" 4"_s);
+    QVERIFY(watcher.lastQuestionVisible);
     QVERIFY(!m_quiz->question(u"Form10"_s).isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(&result()));
     QCOMPARE(QApplication::focusWidget(), &result().button(u"Command1"_s));

@@ -31,33 +31,6 @@ bool isFeedback(const QString &text)
     return text.isEmpty() || text == u"?" || text == u"???" || numberText.match(text).hasMatch();
 }
 
-// What the result window could read at the moment it first showed.
-class ResultShowWatcher : public QObject
-{
-public:
-    explicit ResultShowWatcher(forms::Registry &registry) : m_registry(registry) {}
-
-    std::optional<QStringList> labelsAtShow;
-
-protected:
-    bool eventFilter(QObject *object, QEvent *event) override
-    {
-        if (event->type() == QEvent::Show && object->objectName() == quiz::resultWindow &&
-            !labelsAtShow) {
-            QStringList labels;
-            for (int number = 1; number <= questionCount; ++number) {
-                forms::Window *window = m_registry.existing(formName(number));
-                labels << (window ? window->label(u"Label2"_s).Caption() : QString());
-            }
-            labelsAtShow = labels;
-        }
-        return false;
-    }
-
-private:
-    forms::Registry &m_registry;
-};
-
 } // namespace
 
 class tst_Storm : public QObject
@@ -84,12 +57,9 @@ private:
 
 void tst_Storm::restart()
 {
-    if (m_watcher)
-        qApp->removeEventFilter(m_watcher.get());
     m_watcher.reset();
     m_quiz = std::make_unique<QuizFixture>();
     m_watcher = std::make_unique<ResultShowWatcher>(*m_quiz->registry);
-    qApp->installEventFilter(m_watcher.get());
     m_lastWrongTries.clear();
     m_resultChecked = false;
     ++m_roads;
@@ -183,15 +153,15 @@ QString tst_Storm::checkInvariants()
     if (result && !m_resultChecked) {
         m_resultChecked = true;
         ++m_results;
-        if (!m_watcher->labelsAtShow)
+        if (!m_watcher->seen)
             return u"the result window appeared without showing"_s;
         double total = 0;
-        for (const QString &label : *m_watcher->labelsAtShow)
+        for (const QString &label : m_watcher->labels)
             total += forms::readNumber(label);
         const QString expected = forms::numberText(quiz::gradeFor(total));
         if (result->label(u"Label2"_s).Caption() != expected)
             return u"grade \"%1\" for the labels %2"_s.arg(result->label(u"Label2"_s).Caption(),
-                                                           m_watcher->labelsAtShow->join(u'|'));
+                                                           m_watcher->labels.join(u'|'));
     }
     return {};
 }

@@ -8,6 +8,13 @@ screen_width=1024
 screen_height=768
 xvfb_pid=""
 
+# Ends the given processes; empty arguments are skipped.
+stop_processes() { # pid...
+    for pid in "$@"; do
+        if [ -n "$pid" ]; then kill "$pid" 2>/dev/null || true; fi
+    done
+}
+
 # Waits up to five seconds for a command to succeed.
 eventually() {
     for _ in $(seq 100); do
