@@ -1,6 +1,7 @@
 #include "forms.h"
 
 #include "picture_file.h"
+#include "window_frame.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -10,6 +11,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -73,11 +75,6 @@ void CommandButton::keyPressEvent(QKeyEvent *event)
     QPushButton::keyPressEvent(event);
 }
 
-OptionButton::OptionButton(QWidget *parent) : QRadioButton(parent)
-{
-    setAutoExclusive(false);
-}
-
 bool OptionButton::hitButton(const QPoint &pos) const
 {
     return rect().contains(pos);
@@ -126,11 +123,30 @@ void Window::Show()
 {
     if (!m_shownBefore) {
         m_shownBefore = true;
-        const QRect screenArea = screen()->availableGeometry();
-        move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), screenArea).topLeft());
+        placeInCentre();
     }
     show();
     activateWindow();
+}
+
+// Placed once, before the window is mapped, so that the pupil never sees it jump.
+// A window moved before it exists has its position taken as that of its frame,
+// which nobody knows yet; once it exists, as here, a position is that of its
+// client area, and the frame is added around it.
+void Window::placeInCentre()
+{
+    const Window *replaced = m_registry.shownBesides(*this);
+    QScreen *target = replaced ? replaced->screen() : QGuiApplication::primaryScreen();
+    setScreen(target);
+    create();
+    // The window manager gives all the quiz's windows the same frame: the one it
+    // drew around the window being replaced, or, for the first, what it answers.
+    QMargins frame = replaced ? replaced->windowHandle()->frameMargins() : QMargins();
+    if (frame.isNull())
+        frame = expectedFrame(*windowHandle());
+    const QRect outer = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size().grownBy(frame),
+                                            target->availableGeometry());
+    move(outer.topLeft() + QPoint(frame.left(), frame.top()));
 }
 
 template <typename T> T &Window::controlOf(const QString &name) const
@@ -182,7 +198,9 @@ void Window::addControls(const std::vector<ControlDefinition> &controls)
             // Only the circle shows, so the caption would tell a screen reader nothing.
             option->setAccessibleName(definition.caption);
             // One group per container, the lone option of a panel included, so a
-            // selected option cannot be cleared by clicking it again.
+            // selected option cannot be cleared by clicking it again. The group
+            // rules the buttons whatever their auto-exclusivity, which stays on:
+            // Qt's accessibility reports a button without it as a check box.
             QButtonGroup *&group = optionGroups[container];
             if (!group) {
                 group = new QButtonGroup(container);
@@ -287,6 +305,14 @@ Window *Registry::existing(const QString &name) const
     for (const auto &[windowName, window] : m_windows)
         if (windowName == name)
             return window.get();
+    return nullptr;
+}
+
+Window *Registry::shownBesides(const Window &window) const
+{
+    for (const auto &[name, shown] : m_windows)
+        if (shown.get() != &window && shown->isVisible())
+            return shown.get();
     return nullptr;
 }
 

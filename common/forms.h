@@ -85,7 +85,7 @@ class OptionButton : public QRadioButton
 {
     Q_OBJECT
 public:
-    explicit OptionButton(QWidget *parent);
+    using QRadioButton::QRadioButton;
     bool Value() const { return isChecked(); }
 
 protected:
@@ -137,7 +137,8 @@ public:
     // Runs once, when the registry creates the window, before it is first shown.
     virtual void Load() {}
 
-    // Modeless, with no owner; centred on the screen the first time.
+    // Modeless, with no owner. The first time, centred with its frame on the
+    // screen of the window it replaces, or on the primary screen.
     void Show();
 
     Label &label(const QString &name) const;
@@ -158,6 +159,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    void placeInCentre();
     template <typename T> T &controlOf(const QString &name) const;
     void connectClick(CommandButton &button, std::function<void()> handler);
 
@@ -186,6 +188,8 @@ public:
     // run by the time this returns.
     Window &instance(const QString &name);
     Window *existing(const QString &name) const;
+    // The window on the screen besides the given one, if any.
+    Window *shownBesides(const Window &window) const;
 
     // Creates and shows the first window. False when that already ended the program.
     bool start(const QString &firstWindow);

@@ -1,9 +1,12 @@
+#include "display.h"
 #include "quiz.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    if (!forms::prepareDisplay())
+        return 1;
     forms::prepareScaling();
     QApplication app(argc, argv);
     forms::prepareApplication(app);

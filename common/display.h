@@ -1,0 +1,51 @@
+// Where the quiz shows its windows, chosen from the environment before Qt
+// starts: Qt gives up with an abort and an English hint about reinstalling when
+// it finds no display, and on a Wayland desktop it would leave the placing of
+// the windows to the compositor even where an X11 display is there.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace forms {
+
+struct DisplayEnvironment
+{
+    QString platform;       // QT_QPA_PLATFORM: Qt's platform, as the user chose it
+    QString x11Display;     // DISPLAY
+    QString waylandDisplay; // WAYLAND_DISPLAY
+    QString runtimeDir;     // XDG_RUNTIME_DIR, where Wayland's sockets live
+
+    static DisplayEnvironment current();
+};
+
+struct DisplayChoice
+{
+    enum class System
+    {
+        X11,
+        Wayland,
+        Other, // a platform of the user's own choice that needs no display of ours
+        None   // nothing to show the windows on
+    };
+    System system = System::None;
+    QByteArray platform; // to set as Qt's platform; empty: leave it as it is
+    QString display;     // the display the windows go to
+};
+
+// X11 wherever an X11 display is there, XWayland included, since the windows
+// place themselves there; Wayland only where it is the one display.
+DisplayChoice chooseDisplay(const DisplayEnvironment &environment);
+
+// Whether a server answers at the chosen display.
+bool displayAnswers(const DisplayChoice &choice, const DisplayEnvironment &environment);
+
+// The one line the pupil or teacher reads when there is no display.
+QString noDisplayMessage(const DisplayChoice &choice);
+
+// Chooses the platform for Qt. False, with the message written to standard
+// error, when there is no display to show the windows on. Call before the
+// QApplication exists.
+bool prepareDisplay();
+
+} // namespace forms
