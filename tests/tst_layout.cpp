@@ -4,6 +4,7 @@
 #include "quiz.h"
 #include "quiz_fixture.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QWindow>
 
@@ -24,6 +25,8 @@ private slots:
     void clientSize();
     void optionSquareOnPicture_data();
     void optionSquareOnPicture();
+    void optionReadAsRadioButton_data() { optionSquareOnPicture_data(); }
+    void optionReadAsRadioButton();
     void clickGoesToFrontControl_data();
     void clickGoesToFrontControl();
     void tabOrderAndFirstFocus_data();
@@ -109,6 +112,24 @@ void tst_Layout::optionSquareOnPicture()
     // Beside a line of the picture and inside what the window shows of it.
     QVERIFY(square.bottom() < picture.picture().height());
     QVERIFY(form.rect().contains(QRect(button.mapTo(&form, QPoint(0, 0)), button.size())));
+}
+
+// A screen reader announces each option as one of a set of radio buttons, by
+// the name that stands for its invisible caption.
+void tst_Layout::optionReadAsRadioButton()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, option);
+
+    forms::OptionButton &button = shown(window).option(option);
+    QAccessibleInterface *announced = QAccessible::queryAccessibleInterface(&button);
+    QVERIFY(announced);
+    QCOMPARE(announced->role(), QAccessible::RadioButton);
+    QCOMPARE(announced->text(QAccessible::Name), u"Ответ %1"_s.arg(option.back()));
+    QVERIFY(announced->state().checkable);
+    QVERIFY(!announced->state().checked);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QVERIFY(announced->state().checked);
 }
 
 void tst_Layout::clickGoesToFrontControl_data()
