@@ -8,8 +8,8 @@ JOBS ?= $(shell nproc)
 # CI treats every compiler warning as an error.
 WERROR ?= $(if $(CI),ON,OFF)
 
-RUN_PACKAGES := g++ cmake make qt6-base-dev libx11-dev fonts-liberation2
-TEST_PACKAGES := xvfb xdotool x11-utils
+RUN_PACKAGES := g++ cmake make qt6-base-dev libxcb1-dev qt6-wayland libx11-dev fonts-liberation2
+TEST_PACKAGES := xvfb xdotool x11-utils libxrandr-dev openbox icewm
 BENCH_PACKAGES := libbenchmark-dev
 SANITIZE_DIR ?= build-sanitize
 # Only the program's own reports count; see the file for each suppression.

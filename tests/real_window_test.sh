@@ -1,25 +1,44 @@
 #!/usr/bin/env bash
-# Starts the built quiz in a real X server (Xvfb, no window manager) and answers
-# it with real mouse clicks, as a pupil would.
-#   real_window_test.sh PROGRAM SEND-CLOSE-REQUEST
+# Starts the built quiz in a real X server (Xvfb) and answers it with real mouse
+# clicks and keys, as a pupil would: with no window manager, under a real one,
+# or under one with the screen split into two monitors.
+#   real_window_test.sh PROGRAM X-TOOL [plain | openbox | icewm | two-monitors]
 set -euo pipefail
 
 program=$1
-send_close_request=$2
+x_tool=$2
+mode=${3:-plain}
+
+case $mode in
+plain) wm="" ;;
+two-monitors) wm=openbox screen_width=2048 ;;
+*) wm=$mode ;;
+esac
+
+# Without the X tools there is nothing to run the quiz on: skipped, not failed.
+skip=77
+for tool in Xvfb xdotool xwininfo xprop $wm; do
+    if ! command -v "$tool" >/dev/null; then
+        echo "SKIP: $tool is not installed"
+        exit $skip
+    fi
+done
+
 work=$(mktemp -d)
 quiz_pid=""
-xvfb_pid=""
+helper_pid=""
 
 cleanup() {
-    stop_processes "$quiz_pid" "$xvfb_pid"
+    stop_processes "$quiz_pid" "$helper_pid" "$wm_pid" "$xvfb_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
 
 fail() {
-    echo "FAIL: $*" >&2
+    echo "FAIL ($mode): $*" >&2
     if [ -n "${DISPLAY:-}" ] && command -v import >/dev/null; then
-        local shot="${TMPDIR:-/tmp}/real_window_failure.png"
+        local shot
+        shot=$(mktemp --tmpdir "real_window_$mode.XXXXXX.png")
         import -window root "$shot" 2>/dev/null && echo "screenshot: $shot" >&2
     fi
     exit 1
@@ -29,39 +48,60 @@ fail() {
 source "$(dirname "$0")/x_session.sh"
 
 start_quiz() {
-    QT_QPA_PLATFORM=xcb "$program" >"$work/quiz.log" 2>&1 &
+    "$program" >"$work/quiz.log" 2>&1 &
     quiz_pid=$!
 }
 
+# The part of the screen a window is centred in: the monitor it is on, less the
+# window manager's panels.
+monitor_left=0
+monitor_width=$screen_width
+[ "$mode" = two-monitors ] && monitor_width=$((screen_width / 2))
+
+# The whole frame, title bar included, centred within a pixel.
 expect_size_and_centred() { # id width height
     read_geometry "$1"
     [ "$width" -eq "$2" ] && [ "$height" -eq "$3" ] ||
         fail "window $1 is ${width}x${height}, expected $2x$3"
-    local dx=$((2 * x + $2 - screen_width)) dy=$((2 * y + $3 - screen_height))
-    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] || fail "window $1 at $x,$y is not centred"
+    read_frame "$1"
+    read_work_area
+    local left=$((area_x > monitor_left ? area_x : monitor_left))
+    local right=$((area_x + area_width < monitor_left + monitor_width ? area_x + area_width : monitor_left + monitor_width))
+    local frame_x=$((x - frame_left)) frame_y=$((y - frame_top))
+    local frame_width=$((width + frame_left + frame_right)) frame_height=$((height + frame_top + frame_bottom))
+    local dx=$((2 * frame_x + frame_width - left - right))
+    local dy=$((2 * frame_y + frame_height - 2 * area_y - area_height))
+    [ "${dx#-}" -le 2 ] && [ "${dy#-}" -le 2 ] ||
+        fail "window $1's frame at $frame_x,$frame_y ${frame_width}x$frame_height is not centred in $left..$right x $area_y+$area_height"
 }
 
-has_focus() { # id
-    [ "$(xdotool getwindowfocus)" = "$1" ]
+is_active() { # id
+    if [ -n "$wm" ]; then
+        [ "$(xdotool getactivewindow)" = "$1" ]
+    else
+        [ "$(xdotool getwindowfocus)" = "$1" ]
+    fi
+}
+
+expect_active() { # id
+    eventually is_active "$1" || fail "window $1 is not active, $(xdotool getwindowfocus) has the focus"
 }
 
 expect_running() {
     kill -0 "$quiz_pid" 2>/dev/null || fail "the quiz ended: $(cat "$work/quiz.log")"
 }
 
+has_ended() {
+    ! kill -0 "$quiz_pid" 2>/dev/null
+}
+
 expect_ended_with() { # status
-    local status=""
-    for _ in $(seq 20); do
-        if ! kill -0 "$quiz_pid" 2>/dev/null; then
-            wait "$quiz_pid" && status=0 || status=$?
-            break
-        fi
-        sleep 0.05
-    done
-    [ -n "$status" ] || fail "the quiz did not end within a second"
+    eventually has_ended || fail "the quiz did not end"
+    local status=0
+    wait "$quiz_pid" || status=$?
+    quiz_pid=""
     [ "$status" -eq "$1" ] ||
         fail "the quiz ended with status $status, expected $1: $(tail -n 30 "$work/quiz.log")"
-    quiz_pid=""
 }
 
 select_option() { # window-number id option
@@ -76,15 +116,42 @@ press_next() { # window-number id
     click_at "$2" "${point%,*}" "${point#*,}"
 }
 
+is_selected() { # window-number id option: its circle shows the dot
+    local centres
+    read -ra centres <<<"${circle[$1]}"
+    local point=${centres[$(($3 - 1))]} colour
+    colour=$("$x_tool" pixel "$2" "${point%,*}" "${point#*,}")
+    [ "${colour%% *}" -lt 128 ]
+}
+
+has_feedback_on_first() { # id: window 1's feedback label shows a text
+    [ "$("$x_tool" ink "$1" 72 88 65 33)" -gt 0 ]
+}
+
+is_shown() { # id
+    xwininfo -id "$1" | grep -q IsViewable
+}
+
+# A press or a click that must not pass the window on is followed by one that
+# must show something on the same window: events are handled in order, so once
+# that shows, the first has been handled too, and the window must still be the
+# only one of the quiz on the screen.
+expect_stayed() { # window-number id
+    is_shown "$2" || fail "window $1 went"
+    ! visible_window $(($1 + 1)) >/dev/null || fail "window $(($1 + 1)) opened while $1 stayed"
+    expect_running
+}
+
 # Answers window N with a script such as "2 N 1 N" (select Option2, press
-# "Далее", ...), checking that it is shown, sized and centred first, and that it
-# went after the script.
+# "Далее", ...), checking that it is shown, sized, centred and active first, and
+# that it went after the script.
 answer() { # window-number script
     local id
     id=$(window_of "$1")
     local client
     read -ra client <<<"${size[$1]}"
     expect_size_and_centred "$id" "${client[0]}" "${client[1]}"
+    expect_active "$id"
     for step in $2; do
         if [ "$step" = N ]; then press_next "$1" "$id"; else select_option "$1" "$id" "$step"; fi
     done
@@ -93,15 +160,45 @@ answer() { # window-number script
 }
 
 start_x
+[ "$mode" = two-monitors ] && {
+    "$x_tool" split-screen >"$work/monitors" 2>&1 &
+    helper_pid=$!
+    eventually grep -q ready "$work/monitors" || fail "no monitors: $(cat "$work/monitors")"
+}
+[ -n "$wm" ] && start_wm "$wm"
+
+if [ "$mode" = two-monitors ]; then
+    # Window 1 opens on the primary monitor; the pupil moves it to the other one,
+    # and the next windows follow it there.
+    start_quiz
+    answer_on_right() {
+        monitor_left=$((screen_width / 2))
+        answer "$@"
+    }
+    form1=$(window_of 1)
+    expect_size_and_centred "$form1" 351 125
+    xdotool windowmove "$form1" $((screen_width / 2 + 300)) 200
+    moved() { read_geometry "$form1" && [ "$x" -ge $((screen_width / 2)) ]; }
+    eventually moved || fail "window 1 could not be moved to the second monitor"
+    select_option 1 "$form1" 1
+    press_next 1 "$form1"
+    answer_on_right 2 "3 N"
+    answer_on_right 3 "1 N"
+    form4=$(window_of 4)
+    expect_size_and_centred "$form4" 475 197
+    "$x_tool" close "$form4"
+    expect_ended_with 0
+    echo "real window test passed ($mode)"
+    exit 0
+fi
 
 # The whole road: a wrong try in one-group windows, both groups in window 5.
 start_quiz
 form1=$(window_of 1)
-click_at "$form1" 48 72   # Option2, wrong
-click_at "$form1" 184 104 # "Далее"
-sleep 0.2
-xwininfo -id "$form1" | grep -q IsViewable || fail "window 1 went after a wrong answer"
-expect_running
+select_option 1 "$form1" 2 # wrong
+press_next 1 "$form1"
+eventually has_feedback_on_first "$form1" || fail "window 1 shows no mark after a wrong answer"
+expect_stayed 1 "$form1"
 answer 1 "1 N"
 answer 2 "3 N"
 answer 3 "2 N 1 N"
@@ -114,7 +211,7 @@ answer 9 "3 N 1 N"
 answer 10 "1 N"
 result=$(window_of Результат)
 expect_size_and_centred "$result" 525 238
-import -window root "${TMPDIR:-/tmp}/real_window_result.png" 2>/dev/null || true
+expect_active "$result"
 click_at "$result" 264 163 # "Выход"
 expect_ended_with 0
 
@@ -122,19 +219,20 @@ expect_ended_with 0
 # Option1, Space selects it, Tab reaches "Далее" and Enter presses it.
 start_quiz
 form1=$(window_of 1)
-eventually has_focus "$form1" || fail "window 1 did not get the keyboard focus"
+expect_active "$form1"
 xdotool key --delay 50 Tab space Tab Return
 form2=$(window_of 2)
-eventually has_focus "$form2" || fail "window 2 did not get the keyboard focus"
+expect_active "$form2"
 eventually is_not_shown "$form1" || fail "window 1 still shown after Enter"
 xdotool key Return # "Далее" has the focus; with nothing selected nothing happens
-sleep 0.2
-xwininfo -id "$form2" | grep -q IsViewable || fail "window 2 went with nothing selected"
+select_option 2 "$form2" 3
+eventually is_selected 2 "$form2" 3 || fail "window 2 did not select its Option3"
+expect_stayed 2 "$form2"
 
 # A middle window closed through its close box ends the quiz too.
-answer 2 "3 N"
+answer 2 "N"
 form3=$(window_of 3)
-"$send_close_request" "$form3"
+"$x_tool" close "$form3"
 expect_ended_with 0
 
-echo "real window test passed"
+echo "real window test passed ($mode)"

@@ -1,12 +1,14 @@
 # shellcheck shell=bash disable=SC2034,SC2154  # its variables are shared with the script that sources it
-# Shared by the real-window test and the process benchmark: an X server of our
-# own (Xvfb, no window manager) and the quiz's windows driven by real clicks.
-# Source it after setting $work (a scratch folder) and defining fail(); it sets
-# DISPLAY and xvfb_pid.
+# Shared by the real-window tests and the process benchmark: an X server of our
+# own (Xvfb), a window manager if asked for, and the quiz's windows driven by
+# real clicks. Source it after setting $work (a scratch folder) and defining
+# fail(); it sets DISPLAY and xvfb_pid. Set screen_width and screen_height
+# first for another screen than 1024x768.
 
-screen_width=1024
-screen_height=768
+screen_width=${screen_width:-1024}
+screen_height=${screen_height:-768}
 xvfb_pid=""
+wm_pid=""
 
 # Ends the given processes; empty arguments are skipped.
 stop_processes() { # pid...
@@ -15,9 +17,10 @@ stop_processes() { # pid...
     done
 }
 
-# Waits up to five seconds for a command to succeed.
+# Waits up to ten seconds for a command to succeed: long enough for a loaded
+# machine running the sanitizer build, short enough to fail rather than hang.
 eventually() {
-    for _ in $(seq 100); do
+    for _ in $(seq 200); do
         "$@" >/dev/null 2>&1 && return 0
         sleep 0.05
     done
@@ -31,6 +34,17 @@ start_x() {
     eventually test -s "$work/display" || fail "Xvfb did not start"
     DISPLAY=":$(head -n1 "$work/display")"
     export DISPLAY
+}
+
+manager_running() {
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
+}
+
+# Starts a window manager and waits until it has taken the screen; sets wm_pid.
+start_wm() { # name
+    "$1" >"$work/wm.log" 2>&1 &
+    wm_pid=$!
+    eventually manager_running || fail "$1 did not start: $(cat "$work/wm.log")"
 }
 
 visible_window() { # title
@@ -50,6 +64,22 @@ read_geometry() { # id
     y=$(awk '/Absolute upper-left Y:/ {print $4}' <<<"$info")
     width=$(awk '/Width:/ {print $2}' <<<"$info")
     height=$(awk '/Height:/ {print $2}' <<<"$info")
+}
+
+# Sets frame_left, frame_right, frame_top, frame_bottom: what the window manager
+# draws around a window, all 0 without one.
+read_frame() { # id
+    local extents
+    extents=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= //p')
+    IFS=', ' read -r frame_left frame_right frame_top frame_bottom <<<"${extents:-0, 0, 0, 0}"
+}
+
+# Sets area_x, area_y, area_width, area_height: the part of the whole screen
+# that windows may take, without the window manager's panels.
+read_work_area() {
+    local area
+    area=$(xprop -root _NET_WORKAREA | sed -n 's/.*= //p')
+    IFS=', ' read -r area_x area_y area_width area_height _ <<<"${area:-0, 0, $screen_width, $screen_height}"
 }
 
 # A hidden window is unmapped, and soon gives back its X window altogether.
