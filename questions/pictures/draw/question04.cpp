@@ -75,12 +75,12 @@ void drawStick(Canvas &canvas, const QRectF &outline, int minusSigns)
 // cuts off, so it is not drawn.
 void drawQuestion04(Canvas &canvas)
 {
-    canvas.fitLine(u"К шарику поднесли палочку, потёртую о мех (рис. 51)."_s,
+    canvas.setLine(u"К шарику поднесли палочку, потёртую о мех (рис. 51)."_s,
                    Band{.top = 19, .bottom = 35, .left = 16, .right = 453});
-    canvas.fitLine(u"Какой по знаку заряд имеет шарик?"_s,
+    canvas.setLine(u"Какой по знаку заряд имеет шарик?"_s,
                    Band{.top = 41, .bottom = 57, .left = 16, .right = 306});
-    canvas.fitLine(u"Положительный"_s, Band{.top = 85, .bottom = 97, .left = 59, .right = 192});
-    canvas.fitLine(u"Отрицательный"_s, Band{.top = 119, .bottom = 135, .left = 60, .right = 186});
+    canvas.setLine(u"Положительный"_s, Band{.top = 85, .bottom = 97, .left = 59, .right = 192});
+    canvas.setLine(u"Отрицательный"_s, Band{.top = 119, .bottom = 135, .left = 60, .right = 186});
 
     drawSupport(canvas, QRectF(334, 46, 53, 9), 1);
 
