@@ -213,6 +213,9 @@ void tst_Pictures::textBands_data()
                                          << around(rowsColumns(85, 97, 59, 192));
     QTest::newRow("question04 answer 2") << u"question04.bmp"_s << rowsColumns(119, 135, 60, 186)
                                          << around(rowsColumns(119, 135, 60, 186));
+    // The panel cuts the caption off, but the bitmap holds it all the same.
+    QTest::newRow("question04 caption") << u"question04.bmp"_s << rowsColumns(145, 156, 357, 389)
+                                        << around(rowsColumns(145, 156, 357, 389));
 
     // question05
     QTest::newRow("question05 question 1") << u"question05.bmp"_s << rowsColumns(17, 33, 23, 388)
@@ -374,8 +377,13 @@ void tst_Pictures::backgroundAreas_data()
         << u"question04.bmp"_s << rowsColumns(117, 134, 40, 56);
     QTest::newRow("question04 right of the panel")
         << u"question04.bmp"_s << rowsColumns(0, 169, 465, 469);
-    QTest::newRow("question04 below the panel")
-        << u"question04.bmp"_s << rowsColumns(145, 169, 0, 469);
+    // Of the rows the panel cuts off, only the caption's hold ink.
+    QTest::newRow("question04 below the panel, left of the caption")
+        << u"question04.bmp"_s << rowsColumns(145, 158, 0, 355);
+    QTest::newRow("question04 below the panel, right of the caption")
+        << u"question04.bmp"_s << rowsColumns(145, 158, 394, 469);
+    QTest::newRow("question04 below the caption")
+        << u"question04.bmp"_s << rowsColumns(159, 169, 0, 469);
     QTest::newRow("question04 between ball and stick")
         << u"question04.bmp"_s << rowsColumns(115, 140, 350, 393);
 

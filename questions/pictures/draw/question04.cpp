@@ -71,8 +71,9 @@ void drawStick(Canvas &canvas, const QRectF &outline, int minusSigns)
 
 // A charged ball on a thread, pushed away by a stick rubbed on fur: the pupil names the
 // sign of the ball's charge. The answer lines stand level with the option buttons that
-// the window lays over the picture. The figure's caption would fall in the rows the panel
-// cuts off, so it is not drawn.
+// the window lays over the picture. The figure's caption lies in the rows the panel cuts
+// off, so the pupil never sees it; it is drawn all the same, so that the bitmap holds the
+// whole figure like the others do.
 void drawQuestion04(Canvas &canvas)
 {
     canvas.setLine(u"К шарику поднесли палочку, потёртую о мех (рис. 51)."_s,
@@ -92,4 +93,5 @@ void drawQuestion04(Canvas &canvas)
     canvas.disc(ballCentre, 7);
 
     drawStick(canvas, QRectF(397, 122, 57, 14), 3);
+    canvas.setCaption(51, Band{.top = 145, .bottom = 156, .left = 357, .right = 389});
 }
