@@ -105,32 +105,14 @@ void tst_Pictures::header_data()
     QTest::addColumn<int>("height");
 
     QTest::newRow("question01") << u"question01.bmp"_s << 360 << 91;
-
-    // question02
     QTest::newRow("question02") << u"question02.bmp"_s << 429 << 134;
-
-    // question03
     QTest::newRow("question03 size") << u"question03.bmp"_s << 412 << 191;
-
-    // question04
     QTest::newRow("question04") << u"question04.bmp"_s << 470 << 170;
-
-    // question05
     QTest::newRow("question05") << u"question05.bmp"_s << 404 << 179;
-
-    // question06
     QTest::newRow("question06") << u"question06.bmp"_s << 524 << 234;
-
-    // question07
     QTest::newRow("question07") << u"question07.bmp"_s << 545 << 156;
-
-    // question08
     QTest::newRow("question08") << u"question08.bmp"_s << 626 << 121;
-
-    // question09
     QTest::newRow("question09") << u"question09.bmp"_s << 424 << 152;
-
-    // question10
     QTest::newRow("question10") << u"question10.bmp"_s << 570 << 138;
 }
 
@@ -169,7 +151,6 @@ void tst_Pictures::textBands_data()
     QTest::newRow("question01 answer 1") << u"question01.bmp"_s << q1Answer1 << around(q1Answer1);
     QTest::newRow("question01 answer 2") << u"question01.bmp"_s << q1Answer2 << around(q1Answer2);
 
-    // question02
     QTest::newRow("question02 question 1") << u"question02.bmp"_s << rowsColumns(21, 36, 19, 380)
                                            << around(rowsColumns(21, 36, 19, 380));
     QTest::newRow("question02 question 2") << u"question02.bmp"_s << rowsColumns(42, 58, 20, 416)
@@ -181,7 +162,6 @@ void tst_Pictures::textBands_data()
     QTest::newRow("question02 answer 3") << u"question02.bmp"_s << rowsColumns(112, 124, 62, 252)
                                          << around(rowsColumns(112, 124, 62, 252));
 
-    // question03
     const QString q3 = u"question03.bmp"_s;
     const QRect q3Question1 = rowsColumns(19, 35, 24, 397);
     const QRect q3Question2 = rowsColumns(45, 55, 24, 165);
@@ -204,7 +184,6 @@ void tst_Pictures::textBands_data()
         << q3 << q3Drawing2Number << around(q3Drawing2Number);
     QTest::newRow("question03 figure caption") << q3 << q3Caption << around(q3Caption);
 
-    // question04
     QTest::newRow("question04 question 1") << u"question04.bmp"_s << rowsColumns(19, 35, 16, 453)
                                            << around(rowsColumns(19, 35, 16, 453));
     QTest::newRow("question04 question 2") << u"question04.bmp"_s << rowsColumns(41, 57, 16, 306)
@@ -213,8 +192,10 @@ void tst_Pictures::textBands_data()
                                          << around(rowsColumns(85, 97, 59, 192));
     QTest::newRow("question04 answer 2") << u"question04.bmp"_s << rowsColumns(119, 135, 60, 186)
                                          << around(rowsColumns(119, 135, 60, 186));
+    // The panel cuts the caption off, but the bitmap holds it all the same.
+    QTest::newRow("question04 caption") << u"question04.bmp"_s << rowsColumns(145, 156, 357, 389)
+                                        << around(rowsColumns(145, 156, 357, 389));
 
-    // question05
     QTest::newRow("question05 question 1") << u"question05.bmp"_s << rowsColumns(17, 33, 23, 388)
                                            << around(rowsColumns(17, 33, 23, 388));
     QTest::newRow("question05 question 2") << u"question05.bmp"_s << rowsColumns(39, 55, 23, 341)
@@ -237,7 +218,6 @@ void tst_Pictures::textBands_data()
     QTest::newRow("question05 caption") << u"question05.bmp"_s << rowsColumns(158, 168, 171, 211)
                                         << around(rowsColumns(158, 168, 171, 211));
 
-    // question06
     const QString q6 = u"question06.bmp"_s;
     const QRect q6Question1 = rowsColumns(20, 36, 21, 468);
     const QRect q6Question2 = rowsColumns(46, 58, 21, 294);
@@ -254,7 +234,6 @@ void tst_Pictures::textBands_data()
     QTest::newRow("question06 answer 3") << q6 << q6Answer3 << around(q6Answer3);
     QTest::newRow("question06 caption") << q6 << q6Caption << around(q6Caption);
 
-    // question07
     QTest::newRow("question07 question 1") << u"question07.bmp"_s << rowsColumns(15, 31, 19, 523)
                                            << around(rowsColumns(15, 31, 19, 523));
     QTest::newRow("question07 question 2") << u"question07.bmp"_s << rowsColumns(37, 53, 19, 320)
@@ -268,7 +247,6 @@ void tst_Pictures::textBands_data()
     QTest::newRow("question07 answer 3") << u"question07.bmp"_s << rowsColumns(127, 138, 62, 165)
                                          << around(rowsColumns(127, 138, 62, 165));
 
-    // question08
     QTest::newRow("question08 question") << u"question08.bmp"_s << rowsColumns(24, 40, 24, 614)
                                          << around(rowsColumns(24, 40, 24, 614));
     QTest::newRow("question08 answer 1") << u"question08.bmp"_s << rowsColumns(47, 62, 69, 143)
@@ -278,7 +256,6 @@ void tst_Pictures::textBands_data()
     QTest::newRow("question08 answer 3") << u"question08.bmp"_s << rowsColumns(91, 106, 67, 127)
                                          << around(rowsColumns(91, 106, 67, 127));
 
-    // question09
     const QString q9 = u"question09.bmp"_s;
     const QRect q9Question1 = rowsColumns(18, 34, 19, 394);
     const QRect q9Question2 = rowsColumns(41, 56, 21, 201);
@@ -297,7 +274,6 @@ void tst_Pictures::textBands_data()
     QTest::newRow("question09 answer 3") << q9 << q9Answer3 << q9Answer3Search;
     QTest::newRow("question09 caption") << q9 << q9Caption << around(q9Caption);
 
-    // question10
     QTest::newRow("question10 question") << u"question10.bmp"_s << rowsColumns(22, 38, 21, 562)
                                          << around(rowsColumns(22, 38, 21, 562));
     QTest::newRow("question10 answer 1") << u"question10.bmp"_s << rowsColumns(45, 60, 64, 134)
@@ -343,7 +319,6 @@ void tst_Pictures::backgroundAreas_data()
     QTest::newRow("question01 row 81 before answer 2") << q1 << rowsColumns(81, 81, 0, 63);
     QTest::newRow("question01 row 81 after answer 2") << q1 << rowsColumns(81, 81, 173, 350);
 
-    // question02
     QTest::newRow("question02 option 1 square")
         << u"question02.bmp"_s << rowsColumns(64, 80, 40, 56);
     QTest::newRow("question02 option 2 square")
@@ -357,7 +332,6 @@ void tst_Pictures::backgroundAreas_data()
     QTest::newRow("question02 right of the window")
         << u"question02.bmp"_s << rowsColumns(0, 133, 425, 428);
 
-    // question03
     const QString q3 = u"question03.bmp"_s;
     QTest::newRow("question03 option 1 square") << q3 << rowsColumns(120, 136, 48, 64);
     // The second button starts a third of a pixel into row 149 and so reaches into row 166.
@@ -367,19 +341,22 @@ void tst_Pictures::backgroundAreas_data()
     QTest::newRow("question03 under the caption") << q3 << rowsColumns(183, 184, 0, 411);
     QTest::newRow("question03 right margin") << q3 << rowsColumns(0, 190, 404, 411);
 
-    // question04
     QTest::newRow("question04 option 1 square")
         << u"question04.bmp"_s << rowsColumns(82, 99, 40, 56);
     QTest::newRow("question04 option 2 square")
         << u"question04.bmp"_s << rowsColumns(117, 134, 40, 56);
     QTest::newRow("question04 right of the panel")
         << u"question04.bmp"_s << rowsColumns(0, 169, 465, 469);
-    QTest::newRow("question04 below the panel")
-        << u"question04.bmp"_s << rowsColumns(145, 169, 0, 469);
+    // Of the rows the panel cuts off, only the caption's hold ink.
+    QTest::newRow("question04 below the panel, left of the caption")
+        << u"question04.bmp"_s << rowsColumns(145, 158, 0, 355);
+    QTest::newRow("question04 below the panel, right of the caption")
+        << u"question04.bmp"_s << rowsColumns(145, 158, 394, 469);
+    QTest::newRow("question04 below the caption")
+        << u"question04.bmp"_s << rowsColumns(159, 169, 0, 469);
     QTest::newRow("question04 between ball and stick")
         << u"question04.bmp"_s << rowsColumns(115, 140, 350, 393);
 
-    // question05
     QTest::newRow("question05 option 1 square")
         << u"question05.bmp"_s << rowsColumns(80, 96, 40, 56);
     QTest::newRow("question05 option 2 square")
@@ -397,7 +374,6 @@ void tst_Pictures::backgroundAreas_data()
     QTest::newRow("question05 below the panel")
         << u"question05.bmp"_s << rowsColumns(177, 178, 0, 403);
 
-    // question06
     const QString q6 = u"question06.bmp"_s;
     QTest::newRow("question06 option 1 square") << q6 << rowsColumns(104, 120, 40, 56);
     QTest::newRow("question06 option 2 square") << q6 << rowsColumns(139, 155, 40, 56);
@@ -408,7 +384,6 @@ void tst_Pictures::backgroundAreas_data()
     QTest::newRow("question06 right of the panel") << q6 << rowsColumns(0, 233, 521, 523);
     QTest::newRow("question06 below the panel") << q6 << rowsColumns(233, 233, 0, 523);
 
-    // question07
     QTest::newRow("question07 option 1 square")
         << u"question07.bmp"_s << rowsColumns(80, 96, 40, 56);
     QTest::newRow("question07 option 2 square")
@@ -422,7 +397,6 @@ void tst_Pictures::backgroundAreas_data()
     QTest::newRow("question07 below the panel")
         << u"question07.bmp"_s << rowsColumns(145, 155, 0, 544);
 
-    // question08
     QTest::newRow("question08 option 1 square")
         << u"question08.bmp"_s << rowsColumns(45, 62, 48, 64);
     QTest::newRow("question08 option 2 square")
@@ -437,7 +411,6 @@ void tst_Pictures::backgroundAreas_data()
     QTest::newRow("question08 below the panel")
         << u"question08.bmp"_s << rowsColumns(113, 120, 0, 625);
 
-    // question09
     const QString q9 = u"question09.bmp"_s;
     QTest::newRow("question09 option 1 square") << q9 << rowsColumns(64, 80, 40, 56);
     QTest::newRow("question09 option 2 square") << q9 << rowsColumns(83, 99, 40, 56);
@@ -452,7 +425,6 @@ void tst_Pictures::backgroundAreas_data()
     // the atom's columns shows here.
     QTest::newRow("question09 after answer 3") << q9 << rowsColumns(104, 124, 308, 312);
 
-    // question10
     QTest::newRow("question10 option 1 square")
         << u"question10.bmp"_s << rowsColumns(40, 56, 40, 56);
     QTest::newRow("question10 option 2 square")
@@ -495,32 +467,14 @@ void tst_Pictures::greyInk_data()
     QTest::addColumn<QString>("fileName");
 
     QTest::newRow("question01") << u"question01.bmp"_s;
-
-    // question02
     QTest::newRow("question02") << u"question02.bmp"_s;
-
-    // question03
     QTest::newRow("question03 grey ink") << u"question03.bmp"_s;
-
-    // question04
     QTest::newRow("question04") << u"question04.bmp"_s;
-
-    // question05
     QTest::newRow("question05") << u"question05.bmp"_s;
-
-    // question06
     QTest::newRow("question06") << u"question06.bmp"_s;
-
-    // question07
     QTest::newRow("question07") << u"question07.bmp"_s;
-
-    // question08
     QTest::newRow("question08") << u"question08.bmp"_s;
-
-    // question09
     QTest::newRow("question09") << u"question09.bmp"_s;
-
-    // question10
     QTest::newRow("question10") << u"question10.bmp"_s;
 }
 
@@ -557,9 +511,6 @@ void tst_Pictures::figureBox_data()
     QTest::addColumn<QRect>("box");    // where the figure's ink must lie, edges inclusive
     QTest::addColumn<QRect>("search"); // where it is measured: the box and a margin, no text
 
-    // question02
-
-    // question03
     // The two drawings stand 6 columns apart, so each is measured on its own with a
     // margin of 4 that stops short of the other; below them, row 158 starts the numbers.
     QTest::newRow("question03 drawing 1") << u"question03.bmp"_s << rowsColumns(119, 153, 148, 190)
@@ -567,17 +518,14 @@ void tst_Pictures::figureBox_data()
     QTest::newRow("question03 drawing 2") << u"question03.bmp"_s << rowsColumns(119, 153, 197, 236)
                                           << rowsColumns(115, 157, 193, 240);
 
-    // question04
     QTest::newRow("question04 figure")
         << u"question04.bmp"_s << rowsColumns(46, 135, 333, 453) << rowsColumns(40, 144, 315, 464);
     QTest::newRow("question04 stick") << u"question04.bmp"_s << rowsColumns(122, 135, 397, 453)
                                       << rowsColumns(112, 144, 390, 464);
 
-    // question05
     QTest::newRow("question05 figure")
         << u"question05.bmp"_s << rowsColumns(64, 168, 134, 249) << rowsColumns(60, 172, 130, 253);
 
-    // question06
     // The caption belongs to the figure's box; the joining rod, measured on its own, must
     // stay clear of the knobs below it.
     QTest::newRow("question06 figure")
@@ -585,17 +533,11 @@ void tst_Pictures::figureBox_data()
     QTest::newRow("question06 joining rod")
         << u"question06.bmp"_s << rowsColumns(99, 106, 219, 362) << rowsColumns(95, 110, 215, 366);
 
-    // question07
-
-    // question08
-
-    // question09
     // Answer line 3 ends in the column before the atom, so the search has no margin on the
     // left; the background strip left of the atom stands in for it.
     QTest::newRow("question09 atom")
         << u"question09.bmp"_s << rowsColumns(39, 126, 308, 407) << rowsColumns(35, 130, 308, 411);
 
-    // question10
     QTest::newRow("question10 atom")
         << u"question10.bmp"_s << rowsColumns(52, 101, 178, 229) << rowsColumns(44, 109, 170, 237);
 }

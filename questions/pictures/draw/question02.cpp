@@ -9,13 +9,13 @@ using namespace Qt::StringLiterals;
 // clear of the first letter.
 void drawQuestion02(Canvas &canvas)
 {
-    canvas.fitLine(u"Если наэлектризованное тело отталкивается от"_s,
+    canvas.setLine(u"Если наэлектризованное тело отталкивается от"_s,
                    Band{.top = 21, .bottom = 36, .left = 19, .right = 380});
-    canvas.fitLine(u"эбонитовой палочки, потёртой о мех, то это тело …"_s,
+    canvas.setLine(u"эбонитовой палочки, потёртой о мех, то это тело …"_s,
                    Band{.top = 42, .bottom = 58, .left = 20, .right = 416});
-    canvas.fitLine(u"не имеет заряда"_s, Band{.top = 68, .bottom = 80, .left = 62, .right = 189});
-    canvas.fitLine(u"заряжено положительно"_s,
+    canvas.setLine(u"не имеет заряда"_s, Band{.top = 68, .bottom = 80, .left = 62, .right = 189});
+    canvas.setLine(u"заряжено положительно"_s,
                    Band{.top = 90, .bottom = 102, .left = 62, .right = 258});
-    canvas.fitLine(u"заряжено отрицательно"_s,
+    canvas.setLine(u"заряжено отрицательно"_s,
                    Band{.top = 112, .bottom = 124, .left = 62, .right = 252});
 }

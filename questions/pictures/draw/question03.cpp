@@ -43,21 +43,20 @@ void drawSuspension(Canvas &canvas, int firstColumn, int lastColumn, qreal topGa
 // carry charges of one sign. The answer lines are just the drawings' numbers, right of the
 // option buttons' squares (which end at column 64); the figure stands right of them.
 // Line 2 has a low band: no letter of it reaches above the small letters but the dots of
-// "ё", and none below the baseline, so that fitted to that band it comes out only a little
-// smaller than the lines around it. The caption is set as small as the drawings' numbers.
+// "ё", and none below the baseline. At the body size those dots stand one row above it.
 void drawQuestion03(Canvas &canvas)
 {
-    canvas.fitLine(u"На рис. 50 изображены лёгкие шарики, висящие"_s,
+    canvas.setLine(u"На рис. 50 изображены лёгкие шарики, висящие"_s,
                    Band{.top = 19, .bottom = 35, .left = 24, .right = 397});
-    canvas.fitLine(u"на шёлковых нитях."_s,
+    canvas.setLine(u"на шёлковых нитях."_s,
                    Band{.top = 45, .bottom = 55, .left = 24, .right = 165});
-    canvas.fitLine(u"Какой из рисунков соответствует случаю,"_s,
+    canvas.setLine(u"Какой из рисунков соответствует случаю,"_s,
                    Band{.top = 63, .bottom = 79, .left = 24, .right = 354});
-    canvas.fitLine(u"когда шарики имеют заряды одного знака?"_s,
+    canvas.setLine(u"когда шарики имеют заряды одного знака?"_s,
                    Band{.top = 86, .bottom = 101, .left = 24, .right = 352});
 
-    canvas.fitLine(u"1"_s, Band{.top = 124, .bottom = 135, .left = 68, .right = 73});
-    canvas.fitLine(u"2"_s, Band{.top = 152, .bottom = 163, .left = 67, .right = 74});
+    canvas.setLine(u"1"_s, Band{.top = 124, .bottom = 135, .left = 68, .right = 73});
+    canvas.setLine(u"2"_s, Band{.top = 152, .bottom = 163, .left = 67, .right = 74});
 
     // Drawing 1: like charges, the threads spread apart downwards.
     drawSuspension(canvas, 148, 190, 14, 26);
@@ -65,5 +64,5 @@ void drawQuestion03(Canvas &canvas)
     drawSuspension(canvas, 197, 236, 26, 13);
     canvas.fitLine(u"1"_s, Band{.top = 158, .bottom = 166, .left = 167, .right = 171});
     canvas.fitLine(u"2"_s, Band{.top = 158, .bottom = 166, .left = 214, .right = 219});
-    canvas.fitLine(u"рис. 50"_s, Band{.top = 171, .bottom = 182, .left = 175, .right = 211});
+    canvas.setCaption(50, Band{.top = 171, .bottom = 182, .left = 175, .right = 211});
 }

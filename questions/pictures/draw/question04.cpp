@@ -71,16 +71,17 @@ void drawStick(Canvas &canvas, const QRectF &outline, int minusSigns)
 
 // A charged ball on a thread, pushed away by a stick rubbed on fur: the pupil names the
 // sign of the ball's charge. The answer lines stand level with the option buttons that
-// the window lays over the picture. The figure's caption would fall in the rows the panel
-// cuts off, so it is not drawn.
+// the window lays over the picture. The figure's caption lies in the rows the panel cuts
+// off, so the pupil never sees it; it is drawn all the same, so that the bitmap holds the
+// whole figure like the others do.
 void drawQuestion04(Canvas &canvas)
 {
-    canvas.fitLine(u"К шарику поднесли палочку, потёртую о мех (рис. 51)."_s,
+    canvas.setLine(u"К шарику поднесли палочку, потёртую о мех (рис. 51)."_s,
                    Band{.top = 19, .bottom = 35, .left = 16, .right = 453});
-    canvas.fitLine(u"Какой по знаку заряд имеет шарик?"_s,
+    canvas.setLine(u"Какой по знаку заряд имеет шарик?"_s,
                    Band{.top = 41, .bottom = 57, .left = 16, .right = 306});
-    canvas.fitLine(u"Положительный"_s, Band{.top = 85, .bottom = 97, .left = 59, .right = 192});
-    canvas.fitLine(u"Отрицательный"_s, Band{.top = 119, .bottom = 135, .left = 60, .right = 186});
+    canvas.setLine(u"Положительный"_s, Band{.top = 85, .bottom = 97, .left = 59, .right = 192});
+    canvas.setLine(u"Отрицательный"_s, Band{.top = 119, .bottom = 135, .left = 60, .right = 186});
 
     drawSupport(canvas, QRectF(334, 46, 53, 9), 1);
 
@@ -92,4 +93,5 @@ void drawQuestion04(Canvas &canvas)
     canvas.disc(ballCentre, 7);
 
     drawStick(canvas, QRectF(397, 122, 57, 14), 3);
+    canvas.setCaption(51, Band{.top = 145, .bottom = 156, .left = 357, .right = 389});
 }

@@ -83,14 +83,14 @@ void sphereOnStand(Canvas &canvas)
 // picture, and name the balls by the numbers written beneath them.
 void drawQuestion05(Canvas &canvas)
 {
-    canvas.fitLine(u"На какое из заряженных тел заряженный шар"_s,
+    canvas.setLine(u"На какое из заряженных тел заряженный шар"_s,
                    Band{.top = 17, .bottom = 33, .left = 23, .right = 388});
-    canvas.fitLine(u"действует с наименьшей силой (рис. 5)?"_s,
+    canvas.setLine(u"действует с наименьшей силой (рис. 52)?"_s,
                    Band{.top = 39, .bottom = 55, .left = 23, .right = 341});
 
-    canvas.fitLine(u"1"_s, Band{.top = 84, .bottom = 95, .left = 67, .right = 72});
-    canvas.fitLine(u"2"_s, Band{.top = 110, .bottom = 121, .left = 66, .right = 73});
-    canvas.fitLine(u"3"_s, Band{.top = 140, .bottom = 151, .left = 66, .right = 73});
+    canvas.setLine(u"1"_s, Band{.top = 84, .bottom = 95, .left = 67, .right = 72});
+    canvas.setLine(u"2"_s, Band{.top = 110, .bottom = 121, .left = 66, .right = 73});
+    canvas.setLine(u"3"_s, Band{.top = 140, .bottom = 151, .left = 66, .right = 73});
 
     hatchedCeiling(canvas);
     sphereOnStand(canvas);
@@ -104,5 +104,5 @@ void drawQuestion05(Canvas &canvas)
     canvas.fitLine(u"2"_s, Band{.top = 126, .bottom = 135, .left = 216, .right = 221});
     canvas.fitLine(u"3"_s, Band{.top = 126, .bottom = 135, .left = 237, .right = 242});
 
-    canvas.fitLine(u"Рис. 5"_s, Band{.top = 158, .bottom = 168, .left = 171, .right = 211});
+    canvas.setCaption(52, Band{.top = 158, .bottom = 168, .left = 171, .right = 211});
 }

@@ -133,21 +133,21 @@ void electroscope(Canvas &canvas, qreal column, qreal leafDegrees, qreal leafHin
 // with the option buttons that the window lays over the picture.
 void drawQuestion06(Canvas &canvas)
 {
-    canvas.fitLine(u"Какой палочкой — из стекла, эбонита или стали — нужно"_s,
+    canvas.setLine(u"Какой палочкой — из стекла, эбонита или стали — нужно"_s,
                    Band{.top = 20, .bottom = 36, .left = 21, .right = 468});
-    canvas.fitLine(u"соединить шарики электроскопов,"_s,
+    canvas.setLine(u"соединить шарики электроскопов,"_s,
                    Band{.top = 46, .bottom = 58, .left = 21, .right = 294});
-    canvas.fitLine(u"чтобы оба прибора оказались заряженными (рис. 6)?"_s,
+    canvas.setLine(u"чтобы оба прибора оказались заряженными (рис. 53)?"_s,
                    Band{.top = 64, .bottom = 80, .left = 21, .right = 428});
 
-    canvas.fitLine(u"Стеклянной"_s, Band{.top = 109, .bottom = 120, .left = 65, .right = 165});
-    canvas.fitLine(u"Эбонитовой"_s, Band{.top = 142, .bottom = 154, .left = 66, .right = 169});
-    canvas.fitLine(u"Стальной"_s, Band{.top = 180, .bottom = 191, .left = 65, .right = 145});
+    canvas.setLine(u"Стеклянной"_s, Band{.top = 109, .bottom = 120, .left = 65, .right = 165});
+    canvas.setLine(u"Эбонитовой"_s, Band{.top = 142, .bottom = 154, .left = 66, .right = 169});
+    canvas.setLine(u"Стальной"_s, Band{.top = 180, .bottom = 191, .left = 65, .right = 145});
 
     bar(canvas);
     electroscope(canvas, leftColumn, spreadDegrees, spreadHinge);
     electroscope(canvas, rightColumn, hangingDegrees, hangingHinge);
 
     // Centred under the pair of electroscopes.
-    canvas.fitLine(u"Рис. 6"_s, Band{.top = 214, .bottom = 224, .left = 271, .right = 310});
+    canvas.setCaption(53, Band{.top = 214, .bottom = 224, .left = 271, .right = 310});
 }

@@ -9,13 +9,13 @@ using namespace Qt::StringLiterals;
 // squares.
 void drawQuestion07(Canvas &canvas)
 {
-    canvas.fitLine(u"Медный стержень, имевший положительный заряд, разрядили,"_s,
+    canvas.setLine(u"Медный стержень, имевший положительный заряд, разрядили,"_s,
                    Band{.top = 15, .bottom = 31, .left = 19, .right = 523});
-    canvas.fitLine(u"и он стал электрически нейтральным."_s,
+    canvas.setLine(u"и он стал электрически нейтральным."_s,
                    Band{.top = 37, .bottom = 53, .left = 19, .right = 320});
-    canvas.fitLine(u"Изменилась ли при этом масса стержня?"_s,
+    canvas.setLine(u"Изменилась ли при этом масса стержня?"_s,
                    Band{.top = 60, .bottom = 75, .left = 19, .right = 331});
-    canvas.fitLine(u"Не изменилась"_s, Band{.top = 82, .bottom = 93, .left = 62, .right = 173});
-    canvas.fitLine(u"Увеличилась"_s, Band{.top = 104, .bottom = 115, .left = 62, .right = 157});
-    canvas.fitLine(u"Уменьшилась"_s, Band{.top = 127, .bottom = 138, .left = 62, .right = 165});
+    canvas.setLine(u"Не изменилась"_s, Band{.top = 82, .bottom = 93, .left = 62, .right = 173});
+    canvas.setLine(u"Увеличилась"_s, Band{.top = 104, .bottom = 115, .left = 62, .right = 157});
+    canvas.setLine(u"Уменьшилась"_s, Band{.top = 127, .bottom = 138, .left = 62, .right = 165});
 }

@@ -8,9 +8,9 @@ using namespace Qt::StringLiterals;
 // buttons' squares, which end at column 64.
 void drawQuestion08(Canvas &canvas)
 {
-    canvas.fitLine(u"Какая из частиц имеет наименьший отрицательный электрический заряд?"_s,
+    canvas.setLine(u"Какая из частиц имеет наименьший отрицательный электрический заряд?"_s,
                    Band{.top = 24, .bottom = 40, .left = 24, .right = 614});
-    canvas.fitLine(u"Электрон"_s, Band{.top = 47, .bottom = 62, .left = 69, .right = 143});
-    canvas.fitLine(u"Нейтрон"_s, Band{.top = 68, .bottom = 84, .left = 67, .right = 136});
-    canvas.fitLine(u"Протон"_s, Band{.top = 91, .bottom = 106, .left = 67, .right = 127});
+    canvas.setLine(u"Электрон"_s, Band{.top = 47, .bottom = 62, .left = 69, .right = 143});
+    canvas.setLine(u"Нейтрон"_s, Band{.top = 68, .bottom = 84, .left = 67, .right = 136});
+    canvas.setLine(u"Протон"_s, Band{.top = 91, .bottom = 106, .left = 67, .right = 127});
 }

@@ -79,21 +79,18 @@ void drawLithiumAtom(Canvas &canvas)
 // lines start at column 62, five clear columns after the option buttons' squares.
 void drawQuestion09(Canvas &canvas)
 {
-    canvas.fitLine(u"На рисунке 54 изображена модель атома лития."_s,
+    canvas.setLine(u"На рисунке 54 изображена модель атома лития."_s,
                    Band{.top = 18, .bottom = 34, .left = 19, .right = 394});
-    canvas.fitLine(u"Заряжен ли этот атом?"_s,
+    canvas.setLine(u"Заряжен ли этот атом?"_s,
                    Band{.top = 41, .bottom = 56, .left = 21, .right = 201});
-    canvas.fitLine(u"Атом заряжен отрицательно."_s,
+    canvas.setLine(u"Атом заряжен отрицательно."_s,
                    Band{.top = 63, .bottom = 78, .left = 62, .right = 291});
-    canvas.fitLine(u"Атом заряжен положительно."_s,
+    canvas.setLine(u"Атом заряжен положительно."_s,
                    Band{.top = 85, .bottom = 100, .left = 62, .right = 297});
-    canvas.fitLine(u"Атом электрически нейтрален."_s,
+    canvas.setLine(u"Атом электрически нейтрален."_s,
                    Band{.top = 106, .bottom = 122, .left = 62, .right = 307});
 
     drawLithiumAtom(canvas);
 
-    // At the height of the body text the caption would be more than half as wide again as
-    // its columns; smaller type, as captions usually have, fits them with little squeezing.
-    // The narrow no-break space keeps the number with its abbreviation.
-    canvas.fitLine(u"Рис.\u202F54"_s, Band{.top = 135, .bottom = 142, .left = 344, .right = 375});
+    canvas.setCaption(54, Band{.top = 133, .bottom = 144, .left = 344, .right = 375});
 }

@@ -50,10 +50,10 @@ void hydrogenAtom(Canvas &canvas)
 // the same columns.
 void drawQuestion10(Canvas &canvas)
 {
-    canvas.fitLine(u"Какой химический элемент схематически изображён на рисунке 55?"_s,
+    canvas.setLine(u"Какой химический элемент схематически изображён на рисунке 55?"_s,
                    Band{.top = 22, .bottom = 38, .left = 21, .right = 562});
-    canvas.fitLine(u"Водород"_s, Band{.top = 45, .bottom = 60, .left = 64, .right = 134});
-    canvas.fitLine(u"Литий"_s, Band{.top = 66, .bottom = 78, .left = 64, .right = 114});
-    canvas.fitLine(u"Гелий"_s, Band{.top = 88, .bottom = 100, .left = 64, .right = 112});
+    canvas.setLine(u"Водород"_s, Band{.top = 45, .bottom = 60, .left = 64, .right = 134});
+    canvas.setLine(u"Литий"_s, Band{.top = 66, .bottom = 78, .left = 64, .right = 114});
+    canvas.setLine(u"Гелий"_s, Band{.top = 88, .bottom = 100, .left = 64, .right = 112});
     hydrogenAtom(canvas);
 }
