@@ -135,6 +135,7 @@ void tst_QuestionWindow::presses()
 
 void tst_QuestionWindow::passingOnShowsNextWindowFreshAndHidesThisOne()
 {
+    forms::Window *const first = &form1();
     const QImage picture = form1().pictureBox(u"Picture1"_s).picture();
     QuizFixture::play(form1(), u"2 N N N"_s);
     QuizFixture::select(form1(), 1);
@@ -157,7 +158,8 @@ void tst_QuestionWindow::passingOnShowsNextWindowFreshAndHidesThisOne()
     QCOMPARE(form1().pictureBox(u"Picture1"_s).picture(), picture);
     QCOMPARE(QuizFixture::feedback(form1()), u" 3"_s);
     QCOMPARE(form1().wrongTries(), 3);
-    QCOMPARE(m_quiz->registry->existing(u"Form1"_s), &form1());
+    // A passed window stays the one instance: a later reference must not create it anew.
+    QCOMPARE(&m_quiz->registry->instance(u"Form1"_s), first);
 }
 
 void tst_QuestionWindow::twoWrongAnswersOfOneGroup()
