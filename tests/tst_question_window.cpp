@@ -1,8 +1,6 @@
 #include "quiz_fixture.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using quiz::QuestionDefinition;
@@ -199,9 +197,9 @@ void tst_QuestionWindow::keyboardPresses()
 
 void tst_QuestionWindow::overflowShowsMarkKeepsCountAndEnds()
 {
-    QuizFixture::select(form1(), 2);
-    while (form1().wrongTries() < 32767 && m_quiz->errors.isEmpty())
-        QuizFixture::pressNext(form1());
+    m_quiz->driveWrongTriesTo(form1(), 2, 32767);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(form1().wrongTries(), 32767);
     QVERIFY(m_quiz->errors.isEmpty());
     form1().label(u"Label2"_s).setCaption(QString()); // to see the mark written again
@@ -234,22 +232,16 @@ void tst_QuestionWindow::errorMessageIsShownThenProgramEnds()
     auto &window = *qobject_cast<QuestionWindow *>(registry->existing(u"Form1"_s));
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    QString shownText;
     bool windowVisibleUnderMessage = false;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shownText = box->text();
-            windowVisibleUnderMessage = window.isVisible();
-            QTest::keyClick(box, Qt::Key_Return);
-        }
-    });
-    poll.start(10);
+    MessageBoxAnswerer answerer;
+    answerer.whenShown = [&] { windowVisibleUnderMessage = window.isVisible(); };
 
     // An error raised inside a handler, as any failing call would.
     registry->runHandler([] { throw forms::OverflowError(); });
 
-    QVERIFY(shownText.contains(u"Переполнение"_s));
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY2(answerer.texts.front().contains(u"Переполнение"_s),
+             qPrintable(answerer.texts.front()));
     QVERIFY(windowVisibleUnderMessage);
     QCOMPARE(status, std::optional<int>(1));
     QVERIFY(!window.isVisible());

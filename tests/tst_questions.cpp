@@ -62,7 +62,6 @@ private slots:
 
 private:
     quiz::QuestionWindow &open(int number);
-    void driveWrongTriesTo(quiz::QuestionWindow &window, int option, int count);
     std::unique_ptr<QuizFixture> m_quiz;
 };
 
@@ -80,13 +79,6 @@ quiz::QuestionWindow &tst_Questions::open(int number)
 {
     m_quiz->show(formName(number));
     return m_quiz->question(formName(number));
-}
-
-void tst_Questions::driveWrongTriesTo(quiz::QuestionWindow &window, int option, int count)
-{
-    QuizFixture::select(window, option);
-    while (window.wrongTries() < count && m_quiz->errors.isEmpty())
-        QuizFixture::pressNext(window);
 }
 
 void tst_Questions::captionAndFreshState_data()
@@ -237,7 +229,9 @@ void tst_Questions::overflowWithBothGroupsWrong()
     QFETCH(QString, mark);
 
     quiz::QuestionWindow &window = open(number);
-    driveWrongTriesTo(window, 2, 32766);
+    m_quiz->driveWrongTriesTo(window, 2, 32766);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(window.wrongTries(), 32766);
     QuizFixture::select(window, 3);
     window.label(u"Label2"_s).setCaption(QString());
@@ -268,7 +262,9 @@ void tst_Questions::overflowAfterPassingOn()
     QFETCH(QString, next);
 
     quiz::QuestionWindow &window = open(number);
-    driveWrongTriesTo(window, 2, 32767);
+    m_quiz->driveWrongTriesTo(window, 2, 32767);
+    if (QTest::currentTestFailed())
+        return;
     QuizFixture::select(window, 1);
     QuizFixture::select(window, 3);
     QuizFixture::pressNext(window);
