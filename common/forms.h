@@ -220,9 +220,10 @@ private:
     int m_exitStatus = 0;
 };
 
-// Settings the windows' pixel layouts rely on. Call before the QApplication exists.
-void prepareScaling();
-// Call once the QApplication exists.
+// Settings the windows' pixel layouts rely on. Call once the QApplication exists.
+// The screen's scale is left unrounded, as Qt passes it through: rounded, its rest
+// would go into the logical DPI that the style sizes the option circles by, and at
+// 144 dots per inch they would shrink to 10 of their squares' 17 pixels.
 void prepareApplication(QApplication &app);
 
 } // namespace forms

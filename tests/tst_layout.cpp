@@ -253,7 +253,6 @@ void tst_Layout::feedbackColourFollowsScheme()
 
 int main(int argc, char *argv[])
 {
-    forms::prepareScaling();
     QApplication app(argc, argv);
     forms::prepareApplication(app);
     tst_Layout test;

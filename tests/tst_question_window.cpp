@@ -274,7 +274,6 @@ void tst_QuestionWindow::closeBoxEndsProgram()
 
 int main(int argc, char *argv[])
 {
-    forms::prepareScaling();
     QApplication app(argc, argv);
     forms::prepareApplication(app);
     tst_QuestionWindow test;

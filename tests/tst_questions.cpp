@@ -305,7 +305,6 @@ void tst_Questions::overflowAfterPassingOn()
 
 int main(int argc, char *argv[])
 {
-    forms::prepareScaling();
     QApplication app(argc, argv);
     forms::prepareApplication(app);
     tst_Questions test;

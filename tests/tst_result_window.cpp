@@ -227,7 +227,6 @@ void tst_ResultWindow::overflowAfterResultShownStillEnds()
 
 int main(int argc, char *argv[])
 {
-    forms::prepareScaling();
     QApplication app(argc, argv);
     forms::prepareApplication(app);
     tst_ResultWindow test;
