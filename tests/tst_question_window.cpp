@@ -1,6 +1,7 @@
 #include "quiz_fixture.h"
 
 #include <QApplication>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 using quiz::QuestionDefinition;
@@ -59,6 +60,8 @@ private slots:
     void twoWrongAnswersOfOneGroup();
     void keyboardPresses_data();
     void keyboardPresses();
+    void heldKeyPressesOnce_data();
+    void heldKeyPressesOnce();
     void overflowShowsMarkKeepsCountAndEnds();
     void errorMessageIsShownThenProgramEnds();
     void missingNextWindowIsReportedNotCrashed();
@@ -192,6 +195,33 @@ void tst_QuestionWindow::keyboardPresses()
     QCOMPARE(form1().wrongTries(), 1);
     QTest::keyClick(&next, Qt::Key(key));
     QCOMPARE(form1().wrongTries(), 2);
+    QCOMPARE(QuizFixture::feedback(form1()), u"?"_s);
+}
+
+void tst_QuestionWindow::heldKeyPressesOnce_data()
+{
+    keyboardPresses_data();
+}
+
+// A held key, as the window system delivers it: the first press, then repeated
+// releases and presses marked as repeats, then the last release.
+void tst_QuestionWindow::heldKeyPressesOnce()
+{
+    QFETCH(int, key);
+    QuizFixture::select(form1(), 2);
+    forms::CommandButton &next = form1().button(u"Command1"_s);
+    next.setFocus();
+    QWindow *window = form1().windowHandle();
+
+    qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier);
+    for (int repeat = 0; repeat < 5; ++repeat) {
+        qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, {}, true);
+        qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, {}, true);
+    }
+    qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(form1().wrongTries(), 1);
     QCOMPARE(QuizFixture::feedback(form1()), u"?"_s);
 }
 
