@@ -4,6 +4,11 @@
 #   real_window_test.sh PROGRAM SEND-CLOSE-REQUEST
 set -euo pipefail
 
+# No real X server or input without these: CTest counts exit code 77 as skipped.
+for tool in Xvfb xdotool; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
+done
+
 program=$1
 send_close_request=$2
 work=$(mktemp -d)
