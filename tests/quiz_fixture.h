@@ -73,7 +73,7 @@ public:
     std::function<void()> whenShown; // runs once per message, when it is first seen
 
 private:
-    static constexpr int deadlineSeconds = 10;
+    static constexpr int deadlineSeconds = 5;
 
     void poll()
     {
