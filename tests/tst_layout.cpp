@@ -134,7 +134,7 @@ void tst_Layout::whatThePupilReads()
 }
 
 // A desktop may ask for another style (QT_STYLE_OVERRIDE, its theme); the option
-// circles stand on the pictures' squares only in Fusion.
+// squares were placed on the pictures for the circles as Fusion draws them.
 void tst_Layout::styleIsFusionWhateverTheDesktopAsks()
 {
     const QString asked = qEnvironmentVariable("QT_STYLE_OVERRIDE");
