@@ -1,15 +1,22 @@
-# make run:  install what is missing, build, start the quiz.
-# make test: the same, then every test through CTest (real windows under Xvfb).
+# make run:  install what the quiz needs, build the quiz alone, start it.
+# make test: install what the tests need too, build the quiz with its tests, plain
+#            and under the sanitizers, then every test through CTest (real windows
+#            under Xvfb).
 # make bench: speed and memory against a bare Qt program (see bench/README.md).
+# Each target names what must be done before it, so make -j keeps that order.
 
+# The quiz alone, without its tests, in a folder of its own: make test's builds
+# keep their tests, and neither build undoes the other's configuration.
+RUN_DIR ?= build-run
 BUILD_DIR ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 # CI treats every compiler warning as an error.
 WERROR ?= $(if $(CI),ON,OFF)
 
-RUN_PACKAGES := g++ cmake make qt6-base-dev libxcb1-dev qt6-wayland libx11-dev fonts-liberation2
-TEST_PACKAGES := xvfb xdotool x11-utils libxrandr-dev openbox icewm
+RUN_PACKAGES := g++ cmake make qt6-base-dev libxcb1-dev qt6-wayland fonts-liberation2
+# libx11-dev and libxrandr-dev: the tests' X helper (close box, pixels, monitors).
+TEST_PACKAGES := libx11-dev libxrandr-dev xvfb xdotool x11-utils openbox icewm
 BENCH_PACKAGES := libbenchmark-dev
 SANITIZE_DIR ?= build-sanitize
 # Only the program's own reports count; see the file for each suppression.
@@ -35,36 +42,45 @@ define install_missing
 	fi
 endef
 
-.PHONY: run test bench build sanitize-build packages test-packages bench-packages
+.PHONY: run test bench run-build build sanitize-build packages test-packages bench-packages
 
-run: packages build
-	./$(BUILD_DIR)/questions/physics-quiz
+run: run-build
+	./$(RUN_DIR)/questions/physics-quiz
 
-test: packages test-packages build sanitize-build
+run-build: packages
+	cmake -S . -B $(RUN_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DBUILD_TESTING=OFF \
+		-DQUIZ_WARNINGS_AS_ERRORS=$(WERROR)
+	cmake --build $(RUN_DIR) -j $(JOBS)
+
+test: build sanitize-build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
+# The drawing program is built here too, so that its code keeps compiling.
+build: test-packages
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUIZ_DRAW_PICTURES=ON \
+		-DQUIZ_WARNINGS_AS_ERRORS=$(WERROR)
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
-sanitize-build:
+sanitize-build: test-packages
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DQUIZ_SANITIZE=ON \
 		-DQUIZ_WARNINGS_AS_ERRORS=$(WERROR)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 
-bench: packages test-packages bench-packages
+bench: bench-packages
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DQUIZ_BENCHMARKS=ON
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target quiz_bench bare_hello physics-quiz
 	$(BENCH_DIR)/bench/quiz_bench
 	bench/measure_process.sh $(BENCH_DIR)/questions/physics-quiz $(BENCH_DIR)/bench/bare_hello
 
-build:
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DQUIZ_WARNINGS_AS_ERRORS=$(WERROR)
-	cmake --build $(BUILD_DIR) -j $(JOBS)
-
+# One after the other: two apt-get runs at once would fight over the lock of the
+# package database.
 packages:
 	$(call install_missing,$(RUN_PACKAGES))
 
-test-packages:
+test-packages: packages
 	$(call install_missing,$(TEST_PACKAGES))
 
-bench-packages:
+bench-packages: test-packages
 	$(call install_missing,$(BENCH_PACKAGES))

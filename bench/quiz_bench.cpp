@@ -401,7 +401,6 @@ int main(int argc, char *argv[])
     int count = int(arguments.size());
     benchmark::Initialize(&count, arguments.data());
 
-    forms::prepareScaling();
     QApplication app(count, arguments.data());
     forms::prepareApplication(app);
     if (benchmark::ReportUnrecognizedArguments(count, arguments.data()))

@@ -373,13 +373,6 @@ void Registry::end(int status)
     m_endProgram(status);
 }
 
-void prepareScaling()
-{
-    // A fractional scale would stretch the bitmaps unevenly under the option circles.
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-        Qt::HighDpiScaleFactorRoundingPolicy::Round);
-}
-
 void prepareApplication(QApplication &app)
 {
     // The option circles must sit on their squares of the pictures: one style

@@ -49,6 +49,11 @@ struct Font
     int weight = 400;
 };
 
+// Every window of the quiz writes in these two: its buttons and plain labels in
+// the first, its feedback and grade labels in the second.
+inline const Font regularFont{QStringLiteral("Times New Roman"), 14.25, 400};
+inline const Font boldFont{QStringLiteral("Times New Roman"), 20.25, 700};
+
 enum class ControlKind
 {
     CommandButton,
@@ -57,17 +62,18 @@ enum class ControlKind
     PictureBox
 };
 
+// Every member has a default, so that a definition names only what it sets.
 struct ControlDefinition
 {
-    QString name;
+    QString name = {};
     ControlKind kind = ControlKind::Label;
-    QString container; // empty: the window itself; else the name of a picture box
-    Twips rect;
+    QString container = {}; // empty: the window itself; else the name of a picture box
+    Twips rect = {};
     int tabIndex = 0;
-    QString caption;
-    std::optional<Font> font;
+    QString caption = {};
+    std::optional<Font> font = {};
     Colour foreColour = windowTextColour;
-    QString picture; // resource path of a picture box's bitmap
+    QString picture = {}; // resource path of a picture box's bitmap
 };
 
 class CommandButton : public QPushButton
@@ -218,9 +224,10 @@ private:
     int m_exitStatus = 0;
 };
 
-// Settings the windows' pixel layouts rely on. Call before the QApplication exists.
-void prepareScaling();
-// Call once the QApplication exists.
+// Settings the windows' pixel layouts rely on. Call once the QApplication exists.
+// The screen's scale is left unrounded, as Qt passes it through: rounded, its rest
+// would go into the logical DPI that the style sizes the option circles by, and at
+// 144 dots per inch they would shrink to 10 of their squares' 17 pixels.
 void prepareApplication(QApplication &app);
 
 } // namespace forms

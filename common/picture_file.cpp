@@ -23,7 +23,9 @@ QImage decodeBitmap24(const QByteArray &bytes)
     const quint32 compression = qFromLittleEndian<quint32>(data + 30);
     if (infoSize < 40 || planes != 1 || bitsPerPixel != 24 || compression != 0)
         return {};
-    if (width <= 0 || width > 32768 || signedHeight == 0 || std::abs(signedHeight) > 32768)
+    // The height is checked before it is negated: the lowest 32-bit value has no positive.
+    if (width <= 0 || width > 32768 || signedHeight == 0 || signedHeight < -32768 ||
+        signedHeight > 32768)
         return {};
 
     const int height = std::abs(signedHeight);

@@ -7,7 +7,6 @@ int main(int argc, char *argv[])
 {
     if (!forms::prepareDisplay())
         return 1;
-    forms::prepareScaling();
     QApplication app(argc, argv);
     forms::prepareApplication(app);
 

@@ -56,4 +56,7 @@ struct QuestionDefinition
 // The ten questions in the order the pupil meets them.
 const std::vector<QuestionDefinition> &questionDefinitions();
 
+// The window that follows the last question.
+inline const QString resultWindow = QStringLiteral("Form11");
+
 } // namespace quiz

@@ -145,7 +145,7 @@ std::vector<QuestionDefinition> makeQuestions()
           button(3480, 2280, 0), feedback(2760, 2280, 735, 1)},
          bitmap(10),
          {right, questionMark, questionMark},
-         u"Form11"_s},
+         resultWindow},
     };
 }
 

@@ -6,9 +6,6 @@ namespace quiz {
 
 namespace {
 
-const forms::Font buttonFont{u"Times New Roman"_s, 14.25, 400};
-const forms::Font feedbackFont{u"Times New Roman"_s, 20.25, 700};
-
 QString optionName(std::size_t index)
 {
     return u"Option%1"_s.arg(index + 1);
@@ -27,13 +24,13 @@ std::vector<forms::ControlDefinition> windowControls(const QuestionDefinition &q
         switch (control.kind) {
         case forms::ControlKind::CommandButton:
             definition.caption = u"Далее"_s;
-            definition.font = buttonFont;
+            definition.font = forms::regularFont;
             break;
         case forms::ControlKind::OptionButton:
             definition.caption = u"Ответ %1"_s.arg(control.name.mid(6));
             break;
         case forms::ControlKind::Label:
-            definition.font = feedbackFont;
+            definition.font = forms::boldFont;
             definition.foreColour = control.labelColour;
             break;
         case forms::ControlKind::PictureBox:

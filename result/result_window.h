@@ -1,6 +1,7 @@
 #pragma once
 
 #include "forms.h"
+#include "question_definition.h"
 
 #include <cstdint>
 #include <vector>
@@ -27,7 +28,5 @@ private:
     std::int32_t m_grade = 0;
     std::vector<double> m_triesRead; // one per question window, in order
 };
-
-inline const QString resultWindow = QStringLiteral("Form11");
 
 } // namespace quiz

@@ -6,10 +6,14 @@
 #include "question_window.h"
 #include "quiz.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QMessageBox>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -51,6 +55,50 @@ private:
     forms::Registry &m_registry;
 };
 
+// Answers a real error message as the pupil does, with Return, once readyToAnswer
+// holds, and notes what each message said. The message runs its own event loop,
+// so a message that never goes would hold the test for ever: past the deadline
+// the run ends with a message instead.
+class MessageBoxAnswerer : public QObject
+{
+public:
+    explicit MessageBoxAnswerer(std::function<bool()> readyToAnswer = [] { return true; })
+        : m_readyToAnswer(std::move(readyToAnswer)), m_deadline(deadlineSeconds * 1000)
+    {
+        connect(&m_poll, &QTimer::timeout, this, &MessageBoxAnswerer::poll);
+        m_poll.start(10);
+    }
+
+    QStringList texts;               // one per message shown, in order
+    std::function<void()> whenShown; // runs once per message, when it is first seen
+
+private:
+    static constexpr int deadlineSeconds = 5;
+
+    void poll()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        if (box != m_lastBox) {
+            m_lastBox = box;
+            texts << box->text();
+            if (whenShown)
+                whenShown();
+        }
+        if (m_deadline.hasExpired())
+            qFatal("the message \"%s\" was still open after %d s", qPrintable(box->text()),
+                   deadlineSeconds);
+        if (m_readyToAnswer())
+            QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    std::function<bool()> m_readyToAnswer;
+    QDeadlineTimer m_deadline;
+    QTimer m_poll;
+    QMessageBox *m_lastBox = nullptr;
+};
+
 class QuizFixture
 {
 public:
@@ -59,11 +107,17 @@ public:
         Quiz,
         None
     };
+    enum class Messages
+    {
+        Recorded, // the error message is noted in errors, never shown
+        Real      // the real message box shows; answer it with a MessageBoxAnswerer
+    };
 
-    explicit QuizFixture(Windows windows = Windows::Quiz)
+    explicit QuizFixture(Windows windows = Windows::Quiz, Messages messages = Messages::Recorded)
         : registry(std::make_unique<forms::Registry>())
     {
-        registry->setErrorReporter([this](const QString &message) { errors << message; });
+        if (messages == Messages::Recorded)
+            registry->setErrorReporter([this](const QString &message) { errors << message; });
         registry->setProgramEnd([this](int status) { endStatus = status; });
         if (windows == Windows::Quiz)
             quiz::defineWindows(*registry);
@@ -99,6 +153,26 @@ public:
     static void pressNext(forms::Window &window)
     {
         QTest::mouseClick(&window.button(QStringLiteral("Command1")), Qt::LeftButton);
+    }
+
+    // Presses "Далее" with a wrong answer selected until the window has counted
+    // `count` wrong tries. Every such press counts, so one that counts nothing
+    // fails the test at once instead of pressing for ever.
+    void driveWrongTriesTo(quiz::QuestionWindow &window, int option, int count)
+    {
+        select(window, option);
+        for (int presses = 1; window.wrongTries() < count; ++presses) {
+            const int before = window.wrongTries();
+            pressNext(window);
+            if (window.wrongTries() <= before || !errors.isEmpty() || registry->hasEnded())
+                QFAIL(qPrintable(QStringLiteral("%1: press %2 with Option%3 selected left the "
+                                                "count at %4 (errors: %5)")
+                                     .arg(window.name())
+                                     .arg(presses)
+                                     .arg(option)
+                                     .arg(window.wrongTries())
+                                     .arg(errors.join(u"; "))));
+        }
     }
 
     static QString feedback(const forms::Window &window)

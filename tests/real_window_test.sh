@@ -15,13 +15,9 @@ two-monitors) wm=openbox screen_width=2048 ;;
 *) wm=$mode ;;
 esac
 
-# Without the X tools there is nothing to run the quiz on: skipped, not failed.
-skip=77
+# No real X server or input without these: CTest counts exit code 77 as skipped.
 for tool in Xvfb xdotool xwininfo xprop $wm; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit $skip
-    fi
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed" >&2; exit 77; }
 done
 
 work=$(mktemp -d)
@@ -33,6 +29,8 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+# Stopped from outside (CTest's time limit): the X server and the quiz go too.
+trap 'exit 143' TERM INT
 
 fail() {
     echo "FAIL ($mode): $*" >&2

@@ -1,6 +1,7 @@
-// Run at a screen scale other than 1 (QT_SCALE_FACTOR): the option circles must
-// still stand on their squares of the picture, and the picture must stay sharp,
-// each of its pixels drawn as whole device pixels of its own colour.
+// Run at a screen scale other than 1, forced with QT_SCALE_FACTOR or the screen's
+// own from its DPI: the option circles must still stand on their squares of the
+// picture, and the picture must stay sharp, each of its pixels drawn as whole
+// device pixels of its own colour.
 #include "quiz.h"
 #include "quiz_fixture.h"
 
@@ -31,8 +32,8 @@ private:
 
 void tst_HighDpi::initTestCase()
 {
-    if (qEnvironmentVariable("QT_SCALE_FACTOR").toDouble() <= 1.0)
-        QSKIP("needs QT_SCALE_FACTOR above 1");
+    if (QGuiApplication::primaryScreen()->devicePixelRatio() <= 1.0)
+        QSKIP("needs a screen scale above 1: QT_SCALE_FACTOR or a screen above 96 dots per inch");
 }
 
 void tst_HighDpi::init()
@@ -159,7 +160,6 @@ void tst_HighDpi::pictureStaysSharp()
 
 int main(int argc, char *argv[])
 {
-    forms::prepareScaling();
     QApplication app(argc, argv);
     forms::prepareApplication(app);
     tst_HighDpi test;

@@ -1,11 +1,16 @@
-// Where the controls of each question window stand: the option squares must lie
-// on their answer lines of the picture, the front control must take the click,
-// and the keyboard must move through the controls in their tab order.
+// Where the controls of each window stand and what they say: the option squares
+// must lie on their answer lines of the picture, the front control must take the
+// click, the keyboard must move through the controls in their tab order, and the
+// texts must show in the quiz's fonts whatever the desktop asks for.
 #include "quiz.h"
 #include "quiz_fixture.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWindow>
 
 #include <array>
@@ -18,9 +23,13 @@ class tst_Layout : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
 
+    void whatThePupilReads_data();
+    void whatThePupilReads();
+    void styleIsFusionWhateverTheDesktopAsks();
     void clientSize_data();
     void clientSize();
     void optionSquareOnPicture_data();
@@ -39,6 +48,18 @@ private:
     std::unique_ptr<QuizFixture> m_quiz;
 };
 
+void tst_Layout::initTestCase()
+{
+    // Run with QT_FONT_DPI, the texts must keep their sizes; that proves something
+    // only if this DPI changes a size given in points.
+    if (qEnvironmentVariableIsSet("QT_FONT_DPI")) {
+        QFont points(u"Times New Roman"_s);
+        points.setPointSizeF(14.25);
+        QVERIFY2(QFontInfo(points).pixelSize() != 19,
+                 "QT_FONT_DPI leaves a size in points as it is at 96 dots per inch");
+    }
+}
+
 void tst_Layout::init()
 {
     m_quiz = std::make_unique<QuizFixture>();
@@ -47,6 +68,84 @@ void tst_Layout::init()
 void tst_Layout::cleanup()
 {
     m_quiz.reset();
+}
+
+void tst_Layout::whatThePupilReads_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("pixelSize"); // 14.25 or 20.25 points at 96 dots per inch
+    QTest::addColumn<int>("weight");
+    QTest::addColumn<QRect>("geometry"); // in the client area
+
+    const int regular = 19, large = 27;
+    // window, top left of "Далее", top left and width of the feedback label
+    const std::vector<std::tuple<QString, QPoint, QPoint, int>> questions{
+        {u"Form1"_s, {144, 88}, {72, 88}, 65},    {u"Form2"_s, {176, 136}, {120, 136}, 49},
+        {u"Form3"_s, {176, 200}, {120, 200}, 49}, {u"Form4"_s, {208, 160}, {152, 160}, 49},
+        {u"Form5"_s, {176, 192}, {120, 192}, 49}, {u"Form6"_s, {232, 240}, {176, 240}, 49},
+        {u"Form7"_s, {216, 160}, {168, 160}, 49}, {u"Form8"_s, {240, 128}, {184, 128}, 49},
+        {u"Form9"_s, {176, 168}, {120, 168}, 49}, {u"Form10"_s, {232, 152}, {184, 152}, 49},
+    };
+    for (const auto &[window, button, label, labelWidth] : questions) {
+        QTest::newRow(qPrintable(window + u" Command1"_s))
+            << window << u"Command1"_s << u"Далее"_s << regular << 400
+            << QRect(button, QSize(81, 33));
+        QTest::newRow(qPrintable(window + u" Label2"_s))
+            << window << u"Label2"_s << QString() << large << 700
+            << QRect(label, QSize(labelWidth, 33));
+    }
+    // Shown on its own, the result window reads ten empty labels: grade 5.
+    QTest::newRow("Form11 Command1")
+        << u"Form11"_s << u"Command1"_s << u"Выход"_s << regular << 400 << QRect(224, 147, 81, 33);
+    QTest::newRow("Form11 Label1") << u"Form11"_s << u"Label1"_s << u"Результат:"_s << regular
+                                   << 400 << QRect(202, 59, 121, 25);
+    QTest::newRow("Form11 Label2")
+        << u"Form11"_s << u"Label2"_s << u" 5"_s << large << 700 << QRect(240, 99, 49, 33);
+}
+
+void tst_Layout::whatThePupilReads()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, control);
+    QFETCH(QString, text);
+    QFETCH(int, pixelSize);
+    QFETCH(int, weight);
+    QFETCH(QRect, geometry);
+
+    forms::Window &form = shown(window);
+    const QWidget *widget = form.findChild<QWidget *>(control);
+    QVERIFY(widget);
+    QCOMPARE(widget->geometry(), geometry);
+    if (const auto *label = qobject_cast<const QLabel *>(widget)) {
+        QCOMPARE(label->text(), text);
+        QCOMPARE(label->alignment(), Qt::AlignHCenter | Qt::AlignTop);
+    } else {
+        QCOMPARE(qobject_cast<const QAbstractButton *>(widget)->text(), text);
+    }
+
+    // Times New Roman where it is installed, else its metric twin.
+    const QFontInfo font = widget->fontInfo();
+    QVERIFY2(font.family() == u"Times New Roman" || font.family() == u"Liberation Serif",
+             qPrintable(font.family()));
+    QCOMPARE(font.pixelSize(), pixelSize);
+    QCOMPARE(font.weight(), weight);
+    const QFontMetrics metrics = widget->fontMetrics();
+    QVERIFY(metrics.horizontalAdvance(text) <= widget->width());
+    QVERIFY(metrics.height() <= widget->height());
+}
+
+// A desktop may ask for another style (QT_STYLE_OVERRIDE, its theme); the option
+// squares were placed on the pictures for the circles as Fusion draws them.
+void tst_Layout::styleIsFusionWhateverTheDesktopAsks()
+{
+    const QString asked = qEnvironmentVariable("QT_STYLE_OVERRIDE");
+    if (asked.isEmpty() || asked.compare(u"fusion", Qt::CaseInsensitive) == 0 ||
+        !QStyleFactory::keys().contains(asked, Qt::CaseInsensitive))
+        QSKIP("needs QT_STYLE_OVERRIDE set to an installed style other than Fusion");
+    QCOMPARE(QApplication::style()->name(), u"fusion"_s);
+    QCOMPARE(shown(u"Form1"_s).option(u"Option1"_s).style()->name(), u"fusion"_s);
 }
 
 void tst_Layout::clientSize_data()
@@ -274,7 +373,6 @@ void tst_Layout::feedbackColourFollowsScheme()
 
 int main(int argc, char *argv[])
 {
-    forms::prepareScaling();
     QApplication app(argc, argv);
     forms::prepareApplication(app);
     tst_Layout test;

@@ -6,6 +6,8 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -116,6 +118,9 @@ void tst_PictureFile::notABitmap24_data()
     bytes = good;
     put32(bytes, 22, 1 << 30);
     QTest::newRow("height too large") << bytes;
+    bytes = good;
+    put32(bytes, 22, std::numeric_limits<qint32>::min());
+    QTest::newRow("height of the lowest 32-bit value") << bytes;
 }
 
 void tst_PictureFile::notABitmap24()

@@ -1,8 +1,7 @@
 #include "quiz_fixture.h"
 
 #include <QApplication>
-#include <QMessageBox>
-#include <QTimer>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 using quiz::QuestionDefinition;
@@ -61,6 +60,8 @@ private slots:
     void twoWrongAnswersOfOneGroup();
     void keyboardPresses_data();
     void keyboardPresses();
+    void heldKeyPressesOnce_data();
+    void heldKeyPressesOnce();
     void overflowShowsMarkKeepsCountAndEnds();
     void errorMessageIsShownThenProgramEnds();
     void missingNextWindowIsReportedNotCrashed();
@@ -135,6 +136,7 @@ void tst_QuestionWindow::presses()
 
 void tst_QuestionWindow::passingOnShowsNextWindowFreshAndHidesThisOne()
 {
+    forms::Window *const first = &form1();
     const QImage picture = form1().pictureBox(u"Picture1"_s).picture();
     QuizFixture::play(form1(), u"2 N N N"_s);
     QuizFixture::select(form1(), 1);
@@ -157,7 +159,8 @@ void tst_QuestionWindow::passingOnShowsNextWindowFreshAndHidesThisOne()
     QCOMPARE(form1().pictureBox(u"Picture1"_s).picture(), picture);
     QCOMPARE(QuizFixture::feedback(form1()), u" 3"_s);
     QCOMPARE(form1().wrongTries(), 3);
-    QCOMPARE(m_quiz->registry->existing(u"Form1"_s), &form1());
+    // A passed window stays the one instance: a later reference must not create it anew.
+    QCOMPARE(&m_quiz->registry->instance(u"Form1"_s), first);
 }
 
 void tst_QuestionWindow::twoWrongAnswersOfOneGroup()
@@ -195,11 +198,38 @@ void tst_QuestionWindow::keyboardPresses()
     QCOMPARE(QuizFixture::feedback(form1()), u"?"_s);
 }
 
+void tst_QuestionWindow::heldKeyPressesOnce_data()
+{
+    keyboardPresses_data();
+}
+
+// A held key, as the window system delivers it: the first press, then repeated
+// releases and presses marked as repeats, then the last release.
+void tst_QuestionWindow::heldKeyPressesOnce()
+{
+    QFETCH(int, key);
+    QuizFixture::select(form1(), 2);
+    forms::CommandButton &next = form1().button(u"Command1"_s);
+    next.setFocus();
+    QWindow *window = form1().windowHandle();
+
+    qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier);
+    for (int repeat = 0; repeat < 5; ++repeat) {
+        qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier, {}, true);
+        qt_handleKeyEvent(window, QEvent::KeyPress, key, Qt::NoModifier, {}, true);
+    }
+    qt_handleKeyEvent(window, QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(form1().wrongTries(), 1);
+    QCOMPARE(QuizFixture::feedback(form1()), u"?"_s);
+}
+
 void tst_QuestionWindow::overflowShowsMarkKeepsCountAndEnds()
 {
-    QuizFixture::select(form1(), 2);
-    while (form1().wrongTries() < 32767 && m_quiz->errors.isEmpty())
-        QuizFixture::pressNext(form1());
+    m_quiz->driveWrongTriesTo(form1(), 2, 32767);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(form1().wrongTries(), 32767);
     QVERIFY(m_quiz->errors.isEmpty());
     form1().label(u"Label2"_s).setCaption(QString()); // to see the mark written again
@@ -232,22 +262,16 @@ void tst_QuestionWindow::errorMessageIsShownThenProgramEnds()
     auto &window = *qobject_cast<QuestionWindow *>(registry->existing(u"Form1"_s));
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    QString shownText;
     bool windowVisibleUnderMessage = false;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, this, [&] {
-        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-            shownText = box->text();
-            windowVisibleUnderMessage = window.isVisible();
-            QTest::keyClick(box, Qt::Key_Return);
-        }
-    });
-    poll.start(10);
+    MessageBoxAnswerer answerer;
+    answerer.whenShown = [&] { windowVisibleUnderMessage = window.isVisible(); };
 
     // An error raised inside a handler, as any failing call would.
     registry->runHandler([] { throw forms::OverflowError(); });
 
-    QVERIFY(shownText.contains(u"Переполнение"_s));
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY2(answerer.texts.front().contains(u"Переполнение"_s),
+             qPrintable(answerer.texts.front()));
     QVERIFY(windowVisibleUnderMessage);
     QCOMPARE(status, std::optional<int>(1));
     QVERIFY(!window.isVisible());
@@ -280,7 +304,6 @@ void tst_QuestionWindow::closeBoxEndsProgram()
 
 int main(int argc, char *argv[])
 {
-    forms::prepareScaling();
     QApplication app(argc, argv);
     forms::prepareApplication(app);
     tst_QuestionWindow test;

@@ -62,7 +62,6 @@ private slots:
 
 private:
     quiz::QuestionWindow &open(int number);
-    void driveWrongTriesTo(quiz::QuestionWindow &window, int option, int count);
     std::unique_ptr<QuizFixture> m_quiz;
 };
 
@@ -80,13 +79,6 @@ quiz::QuestionWindow &tst_Questions::open(int number)
 {
     m_quiz->show(formName(number));
     return m_quiz->question(formName(number));
-}
-
-void tst_Questions::driveWrongTriesTo(quiz::QuestionWindow &window, int option, int count)
-{
-    QuizFixture::select(window, option);
-    while (window.wrongTries() < count && m_quiz->errors.isEmpty())
-        QuizFixture::pressNext(window);
 }
 
 void tst_Questions::captionAndFreshState_data()
@@ -237,7 +229,9 @@ void tst_Questions::overflowWithBothGroupsWrong()
     QFETCH(QString, mark);
 
     quiz::QuestionWindow &window = open(number);
-    driveWrongTriesTo(window, 2, 32766);
+    m_quiz->driveWrongTriesTo(window, 2, 32766);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(window.wrongTries(), 32766);
     QuizFixture::select(window, 3);
     window.label(u"Label2"_s).setCaption(QString());
@@ -255,8 +249,13 @@ void tst_Questions::overflowAfterPassingOn_data()
     QTest::addColumn<int>("number");
     QTest::addColumn<QString>("mark");
     QTest::addColumn<QString>("next");
-    QTest::newRow("Form8") << 8 << u"???"_s << u"Form9"_s;
-    QTest::newRow("Form10") << 10 << u"?"_s << quiz::resultWindow;
+    // The real message box runs its own event loop while the press that raised the
+    // error is still being delivered, and the passed window gives back its native
+    // window inside that loop.
+    QTest::addColumn<bool>("realMessage");
+    QTest::newRow("Form8") << 8 << u"???"_s << u"Form9"_s << false;
+    QTest::newRow("Form10") << 10 << u"?"_s << quiz::resultWindow << false;
+    QTest::newRow("Form10 real message") << 10 << u"?"_s << quiz::resultWindow << true;
 }
 
 // At the top with the right answer and the panel's wrong one: the window passes
@@ -266,12 +265,31 @@ void tst_Questions::overflowAfterPassingOn()
     QFETCH(int, number);
     QFETCH(QString, mark);
     QFETCH(QString, next);
+    QFETCH(bool, realMessage);
 
+    if (realMessage)
+        m_quiz =
+            std::make_unique<QuizFixture>(QuizFixture::Windows::Quiz, QuizFixture::Messages::Real);
     quiz::QuestionWindow &window = open(number);
-    driveWrongTriesTo(window, 2, 32767);
+    m_quiz->driveWrongTriesTo(window, 2, 32767);
+    if (QTest::currentTestFailed())
+        return;
     QuizFixture::select(window, 1);
     QuizFixture::select(window, 3);
-    QuizFixture::pressNext(window);
+
+    QStringList errors;
+    if (realMessage) {
+        // Answered only once the hidden window has let go of its native window, so
+        // that this happens under the message.
+        MessageBoxAnswerer answerer([&window] { return !window.windowHandle(); });
+        const QWidget &button = window.button(u"Command1"_s);
+        QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                          button.mapTo(&window, button.rect().center()));
+        errors = answerer.texts;
+    } else {
+        QuizFixture::pressNext(window);
+        errors = m_quiz->errors;
+    }
 
     QCOMPARE(QuizFixture::feedback(window), mark);
     QCOMPARE(window.wrongTries(), 32767);
@@ -279,15 +297,14 @@ void tst_Questions::overflowAfterPassingOn()
     QVERIFY(shownNext);
     if (number == 10)
         QCOMPARE(shownNext->label(u"Label2"_s).Caption(), u"-8186"_s);
-    QCOMPARE(m_quiz->errors.size(), 1);
-    QVERIFY(m_quiz->errors.front().contains(u"Переполнение"_s));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.front().contains(u"Переполнение"_s), qPrintable(errors.front()));
     QCOMPARE(m_quiz->endStatus, std::optional<int>(1));
     QVERIFY(!shownNext->isVisible());
 }
 
 int main(int argc, char *argv[])
 {
-    forms::prepareScaling();
     QApplication app(argc, argv);
     forms::prepareApplication(app);
     tst_Questions test;

@@ -209,10 +209,10 @@ void tst_ResultWindow::overflowAfterResultShownStillEnds()
             m_quiz->registry->instance(u"Form%1"_s.arg(i)).label(u"Label2"_s).setCaption(u" 0"_s);
         m_quiz->registry->instance(u"Form10"_s).Show();
     });
-    forms::Window &last = m_quiz->question(u"Form10"_s);
-    QuizFixture::select(last, 2);
-    while (m_quiz->question(u"Form10"_s).wrongTries() < 32767)
-        QuizFixture::pressNext(last);
+    quiz::QuestionWindow &last = m_quiz->question(u"Form10"_s);
+    m_quiz->driveWrongTriesTo(last, 2, 32767);
+    if (QTest::currentTestFailed())
+        return;
     QuizFixture::select(last, 1);
     QuizFixture::select(last, 3);
     QuizFixture::pressNext(last);
@@ -227,7 +227,6 @@ void tst_ResultWindow::overflowAfterResultShownStillEnds()
 
 int main(int argc, char *argv[])
 {
-    forms::prepareScaling();
     QApplication app(argc, argv);
     forms::prepareApplication(app);
     tst_ResultWindow test;

@@ -200,7 +200,6 @@ void tst_Storm::randomInput()
 
 int main(int argc, char *argv[])
 {
-    forms::prepareScaling();
     QApplication app(argc, argv);
     forms::prepareApplication(app);
     tst_Storm test;
