@@ -29,12 +29,14 @@ QString waylandDisplayOrDefault(const QString &display)
     return display.isEmpty() ? u"wayland-0"_s : display;
 }
 
-bool x11Answers(const QString &display)
+// An open connection to the X11 display, or null when it does not answer.
+xcb_connection_t *connectX11(const QString &display)
 {
     xcb_connection_t *connection = xcb_connect(display.toLocal8Bit().constData(), nullptr);
-    const bool answers = !xcb_connection_has_error(connection);
+    if (!xcb_connection_has_error(connection))
+        return connection;
     xcb_disconnect(connection);
-    return answers;
+    return nullptr;
 }
 
 bool waylandAnswers(const QString &display, const QString &runtimeDir)
@@ -89,7 +91,11 @@ bool displayAnswers(const DisplayChoice &choice, const DisplayEnvironment &envir
 {
     switch (choice.system) {
     case DisplayChoice::System::X11:
-        return x11Answers(choice.display);
+        if (xcb_connection_t *connection = connectX11(choice.display)) {
+            xcb_disconnect(connection);
+            return true;
+        }
+        return false;
     case DisplayChoice::System::Wayland:
         return waylandAnswers(choice.display, environment.runtimeDir);
     case DisplayChoice::System::Other:
@@ -115,17 +121,32 @@ QString noDisplayMessage(const DisplayChoice &choice)
     return problem.arg(u"не задан ни DISPLAY, ни WAYLAND_DISPLAY"_s);
 }
 
-bool prepareDisplay()
+DisplayPreparation::~DisplayPreparation()
+{
+    release();
+}
+
+bool DisplayPreparation::prepare()
 {
     const DisplayEnvironment environment = DisplayEnvironment::current();
     const DisplayChoice choice = chooseDisplay(environment);
-    if (!displayAnswers(choice, environment)) {
+    const bool answers = choice.system == DisplayChoice::System::X11
+                             ? (m_x11 = connectX11(choice.display)) != nullptr
+                             : displayAnswers(choice, environment);
+    if (!answers) {
         std::fprintf(stderr, "%s\n", noDisplayMessage(choice).toUtf8().constData());
         return false;
     }
     if (!choice.platform.isEmpty())
         qputenv("QT_QPA_PLATFORM", choice.platform);
     return true;
+}
+
+void DisplayPreparation::release()
+{
+    if (m_x11)
+        xcb_disconnect(m_x11);
+    m_x11 = nullptr;
 }
 
 } // namespace forms

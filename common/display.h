@@ -7,6 +7,8 @@
 #include <QByteArray>
 #include <QString>
 
+struct xcb_connection_t;
+
 namespace forms {
 
 struct DisplayEnvironment
@@ -43,9 +45,25 @@ bool displayAnswers(const DisplayChoice &choice, const DisplayEnvironment &envir
 // The one line the pupil or teacher reads when there is no display.
 QString noDisplayMessage(const DisplayChoice &choice);
 
-// Chooses the platform for Qt. False, with the message written to standard
-// error, when there is no display to show the windows on. Call before the
-// QApplication exists.
-bool prepareDisplay();
+// Chooses the platform for Qt and checks that the display answers, before the
+// QApplication exists; once it does, release() lets go of the check. An X server
+// that has no other client resets when the last one leaves and turns connections
+// away meanwhile, so the check's connection stays open until Qt has its own.
+class DisplayPreparation
+{
+public:
+    DisplayPreparation() = default;
+    ~DisplayPreparation();
+    DisplayPreparation(const DisplayPreparation &) = delete;
+    DisplayPreparation &operator=(const DisplayPreparation &) = delete;
+
+    // False, with the message written to standard error, when there is no
+    // display to show the windows on.
+    bool prepare();
+    void release();
+
+private:
+    xcb_connection_t *m_x11 = nullptr;
+};
 
 } // namespace forms

@@ -5,9 +5,11 @@
 
 int main(int argc, char *argv[])
 {
-    if (!forms::prepareDisplay())
+    forms::DisplayPreparation display;
+    if (!display.prepare())
         return 1;
     QApplication app(argc, argv);
+    display.release();
     forms::prepareApplication(app);
 
     forms::Registry registry;

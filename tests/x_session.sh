@@ -28,7 +28,10 @@ eventually() {
 }
 
 start_x() {
-    Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp \
+    # -noreset: a server that resets whenever its last client leaves turns away
+    # the clients that connect meanwhile, such as a program starting while a
+    # probe of ours has just disconnected.
+    Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset \
         3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     eventually test -s "$work/display" || fail "Xvfb did not start"
@@ -36,15 +39,20 @@ start_x() {
     export DISPLAY
 }
 
-manager_running() {
-    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'
+# The manager runs, and one with a panel has taken the panel's strip from the
+# work area, as on a desktop where the quiz is started.
+manager_ready() { # name
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || return 1
+    [ "$1" != icewm ] && return 0
+    read_work_area
+    [ "$area_height" -lt "$screen_height" ]
 }
 
-# Starts a window manager and waits until it has taken the screen; sets wm_pid.
+# Starts a window manager and waits until it is ready; sets wm_pid.
 start_wm() { # name
     "$1" >"$work/wm.log" 2>&1 &
     wm_pid=$!
-    eventually manager_running || fail "$1 did not start: $(cat "$work/wm.log")"
+    eventually manager_ready "$1" || fail "$1 did not start: $(cat "$work/wm.log")"
 }
 
 visible_window() { # title
