@@ -41,9 +41,10 @@ xcb_connection_t *connectX11(const QString &display)
 
 bool waylandAnswers(const QString &display, const QString &runtimeDir)
 {
-    const QString path = display.startsWith(u'/') ? display : runtimeDir + u'/' + display;
-    if (!display.startsWith(u'/') && runtimeDir.isEmpty())
+    const bool absolute = display.startsWith(u'/');
+    if (!absolute && runtimeDir.isEmpty())
         return false;
+    const QString path = absolute ? display : runtimeDir + u'/' + display;
     const QByteArray socketPath = path.toLocal8Bit();
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -87,25 +88,6 @@ DisplayChoice chooseDisplay(const DisplayEnvironment &environment)
     return {System::None, {}, {}};
 }
 
-bool displayAnswers(const DisplayChoice &choice, const DisplayEnvironment &environment)
-{
-    switch (choice.system) {
-    case DisplayChoice::System::X11:
-        if (xcb_connection_t *connection = connectX11(choice.display)) {
-            xcb_disconnect(connection);
-            return true;
-        }
-        return false;
-    case DisplayChoice::System::Wayland:
-        return waylandAnswers(choice.display, environment.runtimeDir);
-    case DisplayChoice::System::Other:
-        return true;
-    case DisplayChoice::System::None:
-        break;
-    }
-    return false;
-}
-
 QString noDisplayMessage(const DisplayChoice &choice)
 {
     const QString problem = u"Нет дисплея для показа окон программы: %1."_s;
@@ -130,9 +112,21 @@ bool DisplayPreparation::prepare()
 {
     const DisplayEnvironment environment = DisplayEnvironment::current();
     const DisplayChoice choice = chooseDisplay(environment);
-    const bool answers = choice.system == DisplayChoice::System::X11
-                             ? (m_x11 = connectX11(choice.display)) != nullptr
-                             : displayAnswers(choice, environment);
+    bool answers = false;
+    switch (choice.system) {
+    case DisplayChoice::System::X11:
+        m_x11 = connectX11(choice.display);
+        answers = m_x11 != nullptr;
+        break;
+    case DisplayChoice::System::Wayland:
+        answers = waylandAnswers(choice.display, environment.runtimeDir);
+        break;
+    case DisplayChoice::System::Other:
+        answers = true;
+        break;
+    case DisplayChoice::System::None:
+        break;
+    }
     if (!answers) {
         std::fprintf(stderr, "%s\n", noDisplayMessage(choice).toUtf8().constData());
         return false;

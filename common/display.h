@@ -39,9 +39,6 @@ struct DisplayChoice
 // place themselves there; Wayland only where it is the one display.
 DisplayChoice chooseDisplay(const DisplayEnvironment &environment);
 
-// Whether a server answers at the chosen display.
-bool displayAnswers(const DisplayChoice &choice, const DisplayEnvironment &environment);
-
 // The one line the pupil or teacher reads when there is no display.
 QString noDisplayMessage(const DisplayChoice &choice);
 

@@ -222,7 +222,9 @@ bool Canvas::fitLine(const QString &text, const Band &band)
 
 bool Canvas::setLine(const QString &text, const Band &band)
 {
-    return setText(u"%1: line \"%2\""_s.arg(m_name, text), text, band, bodySize);
+    const QString line = u"%1: line \"%2\""_s.arg(m_name, text);
+    const std::optional<Outline> shape = outline(text, band, line);
+    return shape && setText(line, text, band, bodySize, *shape);
 }
 
 bool Canvas::setCaption(int figure, const Band &band)
@@ -236,15 +238,13 @@ bool Canvas::setCaption(int figure, const Band &band)
         return false;
     const qreal room = band.right + 1 - band.left - 2 * edgeInset;
     const qreal fitting = room / ((1 - maxSetStretch) * shape->natural.width()) * outlinePixelSize;
-    return setText(line, text, band, std::min(captionSize, fitting));
+    return setText(line, text, band, std::min(captionSize, fitting), *shape);
 }
 
-bool Canvas::setText(const QString &line, const QString &text, const Band &band, qreal pixelSize)
+bool Canvas::setText(const QString &line, const QString &text, const Band &band, qreal pixelSize,
+                     const Outline &shape)
 {
-    const std::optional<Outline> shape = outline(text, band, line);
-    if (!shape)
-        return false;
-    const QRectF natural = shape->natural;
+    const QRectF natural = shape.natural;
     const qreal scale = pixelSize / outlinePixelSize;
 
     // The width is found as in fitLine, edge by edge from the rendered ink. The first
@@ -263,7 +263,7 @@ bool Canvas::setText(const QString &line, const QString &text, const Band &band,
         const qreal width = (right - left) / scale;
         stretch = std::clamp(width / natural.width(), 1 - maxSetStretch, 1 + maxSetStretch);
         const qreal spacingLimit = maxSetSpacing / (scale * stretch);
-        spacing = shape->gaps > 0 ? (width / stretch - natural.width()) / shape->gaps : 0;
+        spacing = shape.gaps > 0 ? (width / stretch - natural.width()) / shape.gaps : 0;
         spacing = std::clamp(spacing, -spacingLimit, spacingLimit);
 
         const QPainterPath path = textPath(m_font, text, spacing);

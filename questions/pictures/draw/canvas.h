@@ -72,7 +72,8 @@ private:
     struct Outline;
 
     std::optional<Outline> outline(const QString &text, const Band &band, const QString &line);
-    bool setText(const QString &line, const QString &text, const Band &band, qreal pixelSize);
+    bool setText(const QString &line, const QString &text, const Band &band, qreal pixelSize,
+                 const Outline &shape);
     QRect render(const QPainterPath &path) const;
     bool place(const QString &line, const QPainterPath &placed, const QRect &ink, const Band &band,
                qreal pixelSize, qreal stretch, qreal spacing);
