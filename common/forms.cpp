@@ -1,7 +1,7 @@
 #include "forms.h"
 
 #include "picture_file.h"
-#include "window_frame.h"
+#include "window_placement.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -121,32 +121,31 @@ Window::~Window() = default;
 
 void Window::Show()
 {
-    if (!m_shownBefore) {
+    if (m_shownBefore) {
+        show();
+    } else {
         m_shownBefore = true;
-        placeInCentre();
+        showInCentre();
     }
-    show();
     activateWindow();
 }
 
-// Placed once, before the window is mapped, so that the pupil never sees it jump.
-// A window moved before it exists has its position taken as that of its frame,
-// which nobody knows yet; once it exists, as here, a position is that of its
-// client area, and the frame is added around it.
-void Window::placeInCentre()
+// Placed once, before the window is mapped, so that the pupil never sees it jump,
+// on the screen of the window it replaces: where the pupil is looking.
+void Window::showInCentre()
 {
-    const Window *replaced = m_registry.shownBesides(*this);
+    const Window *replaced = m_registry.otherShownWindow(*this);
     QScreen *target = replaced ? replaced->screen() : QGuiApplication::primaryScreen();
     setScreen(target);
     create();
-    // The window manager gives all the quiz's windows the same frame: the one it
-    // drew around the window being replaced, or, for the first, what it answers.
-    QMargins frame = replaced ? replaced->windowHandle()->frameMargins() : QMargins();
-    if (frame.isNull())
-        frame = expectedFrame(*windowHandle());
-    const QRect outer = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size().grownBy(frame),
-                                            target->availableGeometry());
-    move(outer.topLeft() + QPoint(frame.left(), frame.top()));
+    if (showCentredWithFrame(*this, *target, replaced))
+        return;
+    // Elsewhere the frame is unknown before the window is shown. A window moved
+    // before it exists has its position taken as that of its frame; once it
+    // exists, as here, as that of its client area.
+    move(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size(), target->availableGeometry())
+             .topLeft());
+    show();
 }
 
 template <typename T> T &Window::controlOf(const QString &name) const
@@ -308,7 +307,7 @@ Window *Registry::existing(const QString &name) const
     return nullptr;
 }
 
-Window *Registry::shownBesides(const Window &window) const
+Window *Registry::otherShownWindow(const Window &window) const
 {
     for (const auto &[name, shown] : m_windows)
         if (shown.get() != &window && shown->isVisible())

@@ -143,8 +143,8 @@ public:
     // Runs once, when the registry creates the window, before it is first shown.
     virtual void Load() {}
 
-    // Modeless, with no owner. The first time, centred with its frame on the
-    // screen of the window it replaces, or on the primary screen.
+    // Modeless, with no owner. The first time, centred with its frame in the free
+    // part of the screen of the window it replaces, or of the primary screen.
     void Show();
 
     Label &label(const QString &name) const;
@@ -165,7 +165,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    void placeInCentre();
+    void showInCentre();
     template <typename T> T &controlOf(const QString &name) const;
     void connectClick(CommandButton &button, std::function<void()> handler);
 
@@ -194,8 +194,8 @@ public:
     // run by the time this returns.
     Window &instance(const QString &name);
     Window *existing(const QString &name) const;
-    // The window on the screen besides the given one, if any.
-    Window *shownBesides(const Window &window) const;
+    // A window of the quiz on the screen other than the given one, if any.
+    Window *otherShownWindow(const Window &window) const;
 
     // Creates and shows the first window. False when that already ended the program.
     bool start(const QString &firstWindow);
@@ -224,10 +224,9 @@ private:
     int m_exitStatus = 0;
 };
 
-// Settings the windows' pixel layouts rely on. Call once the QApplication exists.
-// The screen's scale is left unrounded, as Qt passes it through: rounded, its rest
-// would go into the logical DPI that the style sizes the option circles by, and at
-// 144 dots per inch they would shrink to 10 of their squares' 17 pixels.
+// One style everywhere, so that the option circles sit on the squares the layouts
+// give them, and an end only through the quiz's own windows. Call once the
+// QApplication exists.
 void prepareApplication(QApplication &app);
 
 } // namespace forms
