@@ -1,5 +1,6 @@
 #include "display.h"
 
+#include <QStringList>
 #include <QtGlobal>
 
 #include <xcb/xcb.h>
@@ -29,6 +30,41 @@ QString waylandDisplayOrDefault(const QString &display)
     return display.isEmpty() ? u"wayland-0"_s : display;
 }
 
+// The socket libwayland would connect to for the display.
+QString waylandSocket(const QString &display, const QString &runtimeDir)
+{
+    if (display.startsWith(u'/'))
+        return display;
+    return runtimeDir.isEmpty() ? QString() : runtimeDir + u'/' + display;
+}
+
+DisplayCandidate x11Candidate(const QString &display, const QByteArray &platform)
+{
+    return {DisplayCandidate::System::X11, platform, display, {}};
+}
+
+DisplayCandidate waylandCandidate(const DisplayEnvironment &environment, const QByteArray &platform)
+{
+    const QString display = waylandDisplayOrDefault(environment.waylandDisplay);
+    return {DisplayCandidate::System::Wayland, platform, display,
+            waylandSocket(display, environment.runtimeDir)};
+}
+
+DisplayChoice chooseForUserPlatform(const DisplayEnvironment &environment)
+{
+    DisplayChoice choice{environment.platform, true, {}};
+    const QString name = platformName(environment.platform);
+    if (name == u"xcb") {
+        if (!environment.x11Display.isEmpty())
+            choice.candidates = {x11Candidate(environment.x11Display, {})};
+    } else if (name.startsWith(u"wayland") && !name.contains(u';')) {
+        choice.candidates = {waylandCandidate(environment, {})};
+    } else {
+        choice.needsDisplay = false;
+    }
+    return choice;
+}
+
 // An open connection to the X11 display, or null when it does not answer.
 xcb_connection_t *connectX11(const QString &display)
 {
@@ -39,18 +75,14 @@ xcb_connection_t *connectX11(const QString &display)
     return nullptr;
 }
 
-bool waylandAnswers(const QString &display, const QString &runtimeDir)
+bool waylandAnswers(const QString &socketPath)
 {
-    const bool absolute = display.startsWith(u'/');
-    if (!absolute && runtimeDir.isEmpty())
-        return false;
-    const QString path = absolute ? display : runtimeDir + u'/' + display;
-    const QByteArray socketPath = path.toLocal8Bit();
+    const QByteArray path = socketPath.toLocal8Bit();
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
-    if (socketPath.size() >= qsizetype(sizeof address.sun_path))
+    if (path.isEmpty() || path.size() >= qsizetype(sizeof address.sun_path))
         return false;
-    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (socket < 0)
         return false;
@@ -58,6 +90,39 @@ bool waylandAnswers(const QString &display, const QString &runtimeDir)
         ::connect(socket, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
     ::close(socket);
     return answers;
+}
+
+// "к дисплею ...", as the object of "не удаётся подключиться".
+QString triedDisplay(const DisplayCandidate &candidate)
+{
+    if (candidate.system == DisplayCandidate::System::X11)
+        return u"к дисплею X11 «%1»"_s.arg(candidate.display);
+    const QString display = u"к дисплею Wayland «%1»"_s.arg(candidate.display);
+    if (candidate.socket.isEmpty())
+        return display + u" (не задан XDG_RUNTIME_DIR, где лежит его сокет)"_s;
+    if (candidate.socket == candidate.display)
+        return display;
+    return display + u" (сокет «%1»)"_s.arg(candidate.socket);
+}
+
+QString triedDisplays(const QList<DisplayCandidate> &candidates)
+{
+    QStringList tried;
+    for (const DisplayCandidate &candidate : candidates)
+        tried.append(triedDisplay(candidate));
+    if (tried.size() == 1)
+        return u"не удаётся подключиться "_s + tried.first();
+    return u"не удаётся подключиться ни "_s + tried.join(u", ни "_s);
+}
+
+// Why there was no display to try at all.
+QString missingDisplay(const DisplayChoice &choice)
+{
+    if (choice.userPlatform.isEmpty())
+        return u"не задан ни DISPLAY, ни WAYLAND_DISPLAY"_s;
+    // Only xcb goes without a candidate: Wayland has libwayland's default.
+    return u"для платформы Qt «%1» из QT_QPA_PLATFORM нужен DISPLAY, а он не задан"_s.arg(
+        platformName(choice.userPlatform));
 }
 
 } // namespace
@@ -70,37 +135,22 @@ DisplayEnvironment DisplayEnvironment::current()
 
 DisplayChoice chooseDisplay(const DisplayEnvironment &environment)
 {
-    using System = DisplayChoice::System;
-    if (!environment.platform.isEmpty()) {
-        const QString name = platformName(environment.platform);
-        if (name == u"xcb")
-            return {environment.x11Display.isEmpty() ? System::None : System::X11,
-                    {},
-                    environment.x11Display};
-        if (name.startsWith(u"wayland") && !name.contains(u';'))
-            return {System::Wayland, {}, waylandDisplayOrDefault(environment.waylandDisplay)};
-        return {System::Other, {}, {}};
-    }
+    if (!environment.platform.isEmpty())
+        return chooseForUserPlatform(environment);
+    DisplayChoice choice;
     if (!environment.x11Display.isEmpty())
-        return {System::X11, "xcb", environment.x11Display};
+        choice.candidates.append(x11Candidate(environment.x11Display, "xcb"));
     if (!environment.waylandDisplay.isEmpty())
-        return {System::Wayland, "wayland", environment.waylandDisplay};
-    return {System::None, {}, {}};
+        choice.candidates.append(waylandCandidate(environment, "wayland"));
+    return choice;
 }
 
 QString noDisplayMessage(const DisplayChoice &choice)
 {
     const QString problem = u"Нет дисплея для показа окон программы: %1."_s;
-    switch (choice.system) {
-    case DisplayChoice::System::X11:
-        return problem.arg(u"не удаётся подключиться к дисплею X11 «%1»"_s.arg(choice.display));
-    case DisplayChoice::System::Wayland:
-        return problem.arg(u"не удаётся подключиться к дисплею Wayland «%1»"_s.arg(choice.display));
-    case DisplayChoice::System::Other:
-    case DisplayChoice::System::None:
-        break;
-    }
-    return problem.arg(u"не задан ни DISPLAY, ни WAYLAND_DISPLAY"_s);
+    if (choice.candidates.isEmpty())
+        return problem.arg(missingDisplay(choice));
+    return problem.arg(triedDisplays(choice.candidates));
 }
 
 DisplayPreparation::~DisplayPreparation()
@@ -110,30 +160,27 @@ DisplayPreparation::~DisplayPreparation()
 
 bool DisplayPreparation::prepare()
 {
-    const DisplayEnvironment environment = DisplayEnvironment::current();
-    const DisplayChoice choice = chooseDisplay(environment);
-    bool answers = false;
-    switch (choice.system) {
-    case DisplayChoice::System::X11:
-        m_x11 = connectX11(choice.display);
-        answers = m_x11 != nullptr;
-        break;
-    case DisplayChoice::System::Wayland:
-        answers = waylandAnswers(choice.display, environment.runtimeDir);
-        break;
-    case DisplayChoice::System::Other:
-        answers = true;
-        break;
-    case DisplayChoice::System::None:
-        break;
+    release();
+    const DisplayChoice choice = chooseDisplay(DisplayEnvironment::current());
+    if (!choice.needsDisplay)
+        return true;
+    for (const DisplayCandidate &candidate : choice.candidates) {
+        if (answers(candidate)) {
+            if (!candidate.platform.isEmpty())
+                qputenv("QT_QPA_PLATFORM", candidate.platform);
+            return true;
+        }
     }
-    if (!answers) {
-        std::fprintf(stderr, "%s\n", noDisplayMessage(choice).toUtf8().constData());
-        return false;
-    }
-    if (!choice.platform.isEmpty())
-        qputenv("QT_QPA_PLATFORM", choice.platform);
-    return true;
+    std::fprintf(stderr, "%s\n", noDisplayMessage(choice).toUtf8().constData());
+    return false;
+}
+
+bool DisplayPreparation::answers(const DisplayCandidate &candidate)
+{
+    if (candidate.system == DisplayCandidate::System::Wayland)
+        return waylandAnswers(candidate.socket);
+    m_x11 = connectX11(candidate.display);
+    return m_x11 != nullptr;
 }
 
 void DisplayPreparation::release()

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 struct xcb_connection_t;
@@ -21,25 +22,40 @@ struct DisplayEnvironment
     static DisplayEnvironment current();
 };
 
-struct DisplayChoice
+struct DisplayCandidate
 {
     enum class System
     {
         X11,
-        Wayland,
-        Other, // a platform of the user's own choice that needs no display of ours
-        None   // nothing to show the windows on
+        Wayland
     };
-    System system = System::None;
+    System system = System::X11;
     QByteArray platform; // to set as Qt's platform; empty: leave it as it is
     QString display;     // the display the windows go to
+    // Wayland: the socket the display's name stands for; empty when the name is
+    // relative and XDG_RUNTIME_DIR is not set, so that there is none to try.
+    QString socket;
+
+    friend bool operator==(const DisplayCandidate &, const DisplayCandidate &) = default;
+};
+
+struct DisplayChoice
+{
+    // The user's platform, kept as it is; empty when the quiz chooses.
+    QString userPlatform;
+    // False for a platform of the user's own choice that needs no display of ours.
+    bool needsDisplay = true;
+    // Tried in order; the windows go to the first that answers.
+    QList<DisplayCandidate> candidates;
 };
 
 // X11 wherever an X11 display is there, XWayland included, since the windows
-// place themselves there; Wayland only where it is the one display.
+// place themselves there; Wayland where it is the one display, or where the X11
+// display does not answer.
 DisplayChoice chooseDisplay(const DisplayEnvironment &environment);
 
-// The one line the pupil or teacher reads when there is no display.
+// The one line the pupil or teacher reads when none of the choice's candidates
+// answers.
 QString noDisplayMessage(const DisplayChoice &choice);
 
 // Chooses the platform for Qt and checks that the display answers, before the
@@ -60,6 +76,8 @@ public:
     void release();
 
 private:
+    bool answers(const DisplayCandidate &candidate);
+
     xcb_connection_t *m_x11 = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "display.h"
 #include "quiz.h"
+#include "text_locale.h"
 
 #include <QApplication>
 
@@ -9,6 +10,7 @@ int main(int argc, char *argv[])
     if (!display.prepare())
         return 1;
     QApplication app(argc, argv);
+    forms::useUtf8Ctype();
     display.release();
     forms::prepareApplication(app);
 

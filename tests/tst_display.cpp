@@ -1,19 +1,54 @@
-// Where the quiz shows its windows, and what it says when there is nowhere to
-// show them.
+// Where the quiz shows its windows, what it says when there is nowhere to show
+// them, and the character type their titles are converted in on X11.
 #include "display.h"
+#include "text_locale.h"
 
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace Qt::StringLiterals;
-using forms::DisplayChoice;
-using System = forms::DisplayChoice::System;
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
-Q_DECLARE_METATYPE(System)
+#include <clocale>
+#include <cstring>
+#include <langinfo.h>
+#include <optional>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using forms::DisplayCandidate;
+using forms::DisplayChoice;
+using System = forms::DisplayCandidate::System;
+
+namespace forms {
+
+char *toString(const DisplayCandidate &candidate)
+{
+    const QString text = u"%1 «%2» socket «%3» platform «%4»"_s.arg(
+        candidate.system == System::X11 ? u"X11"_s : u"Wayland"_s, candidate.display,
+        candidate.socket, QString::fromLatin1(candidate.platform));
+    return qstrdup(text.toUtf8().constData());
+}
+
+} // namespace forms
 
 namespace {
+
+const QString runtime = u"/run/user/1"_s;
+
+DisplayCandidate x11(const QString &display, const QByteArray &platform = {})
+{
+    return {System::X11, platform, display, {}};
+}
+
+DisplayCandidate wayland(const QString &display, const QString &socket,
+                         const QByteArray &platform = {})
+{
+    return {System::Wayland, platform, display, socket};
+}
 
 // An X11 display number with no server behind it on this machine.
 QString displayWithoutServer()
@@ -26,6 +61,98 @@ QString displayWithoutServer()
     return {};
 }
 
+// A Unix socket listening where a compositor's would be, that never answers a
+// request: enough for the display check, and it sees whether a client spoke.
+class SilentCompositor
+{
+public:
+    explicit SilentCompositor(const QString &path);
+    ~SilentCompositor();
+    SilentCompositor(const SilentCompositor &) = delete;
+    SilentCompositor &operator=(const SilentCompositor &) = delete;
+
+    bool isListening() const { return m_listener >= 0; }
+    // Takes the clients waiting and what they sent; true once one sent anything.
+    bool clientSpoke();
+
+private:
+    int m_listener = -1;
+    std::vector<int> m_clients;
+    bool m_spoke = false;
+};
+
+SilentCompositor::SilentCompositor(const QString &path)
+{
+    const QByteArray socketPath = path.toLocal8Bit();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (socketPath.size() >= qsizetype(sizeof address.sun_path))
+        return;
+    std::memcpy(address.sun_path, socketPath.constData(), size_t(socketPath.size()));
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (listener < 0)
+        return;
+    if (::bind(listener, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0 ||
+        ::listen(listener, 8) != 0) {
+        ::close(listener);
+        return;
+    }
+    m_listener = listener;
+}
+
+SilentCompositor::~SilentCompositor()
+{
+    for (int client : m_clients)
+        ::close(client);
+    if (m_listener >= 0)
+        ::close(m_listener);
+}
+
+bool SilentCompositor::clientSpoke()
+{
+    for (int client;
+         (client = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK)) >= 0;)
+        m_clients.push_back(client);
+    char buffer[256];
+    for (int client : m_clients)
+        m_spoke = m_spoke || ::recv(client, buffer, sizeof buffer, 0) > 0;
+    return m_spoke;
+}
+
+const char *const displayVariables[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY",
+                                        "XDG_RUNTIME_DIR"};
+// Every variable the C library reads the locale from.
+const char *const localeVariables[] = {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LC_NUMERIC", "LANG"};
+
+QList<const char *> variablesChanged()
+{
+    QList<const char *> names(std::begin(displayVariables), std::end(displayVariables));
+    names.append(QList<const char *>(std::begin(localeVariables), std::end(localeVariables)));
+    return names;
+}
+
+QProcessEnvironment quizEnvironment(const QString &platform, const QString &x11Display,
+                                    const QString &waylandDisplay, const QString &runtimeDir)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString values[] = {platform, x11Display, waylandDisplay, runtimeDir};
+    for (int i = 0; i < 4; ++i) {
+        const QString name = QString::fromLatin1(displayVariables[i]);
+        environment.remove(name);
+        if (!values[i].isEmpty())
+            environment.insert(name, values[i]);
+    }
+    return environment;
+}
+
+void setVariable(const char *name, const QString &value)
+{
+    if (value.isEmpty())
+        qunsetenv(name);
+    else
+        qputenv(name, value.toLocal8Bit());
+}
+
 } // namespace
 
 class tst_Display : public QObject
@@ -33,102 +160,361 @@ class tst_Display : public QObject
     Q_OBJECT
 
 private slots:
+    void init();
+    void cleanup();
     void choice_data();
     void choice();
+    void message_data();
+    void message();
+    void preparation_data();
+    void preparation();
     void withoutDisplayEndsWithMessage_data();
     void withoutDisplayEndsWithMessage();
+    void deadX11GoesOnToWayland();
+    void utf8CtypeLocales_data();
+    void utf8CtypeLocales();
+    void utf8Ctype_data();
+    void utf8Ctype();
+
+private:
+    QList<std::optional<QByteArray>> m_savedVariables;
+    QByteArray m_savedLocale;
 };
+
+void tst_Display::init()
+{
+    m_savedVariables.clear();
+    for (const char *name : variablesChanged())
+        m_savedVariables.append(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
+                                                                : std::nullopt);
+    m_savedLocale = std::setlocale(LC_ALL, nullptr);
+}
+
+// Some tests change this process's environment and locale.
+void tst_Display::cleanup()
+{
+    const QList<const char *> names = variablesChanged();
+    for (int i = 0; i < names.size(); ++i) {
+        if (m_savedVariables[i])
+            qputenv(names[i], *m_savedVariables[i]);
+        else
+            qunsetenv(names[i]);
+    }
+    std::setlocale(LC_ALL, m_savedLocale.constData());
+}
 
 void tst_Display::choice_data()
 {
     QTest::addColumn<QString>("platform");
-    QTest::addColumn<QString>("x11");
-    QTest::addColumn<QString>("wayland");
-    QTest::addColumn<System>("system");
-    QTest::addColumn<QByteArray>("platformSet");
-    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("x11Display");
+    QTest::addColumn<QString>("waylandDisplay");
+    QTest::addColumn<QString>("runtimeDir");
+    QTest::addColumn<bool>("needsDisplay");
+    QTest::addColumn<QList<DisplayCandidate>>("candidates");
 
-    QTest::newRow("X11 desktop") << QString() << u":0"_s << QString() << System::X11
-                                 << QByteArray("xcb") << u":0"_s;
+    const QList<DisplayCandidate> none;
+    QTest::newRow("X11 desktop") << QString() << u":0"_s << QString() << runtime << true
+                                 << QList{x11(u":0"_s, "xcb")};
     QTest::newRow("Wayland desktop with XWayland")
-        << QString() << u":1"_s << u"wayland-0"_s << System::X11 << QByteArray("xcb") << u":1"_s;
-    QTest::newRow("Wayland alone") << QString() << QString() << u"wayland-1"_s << System::Wayland
-                                   << QByteArray("wayland") << u"wayland-1"_s;
-    QTest::newRow("no display") << QString() << QString() << QString() << System::None
-                                << QByteArray() << QString();
-    QTest::newRow("user chose wayland") << u"wayland"_s << u":0"_s << u"wayland-2"_s
-                                        << System::Wayland << QByteArray() << u"wayland-2"_s;
+        << QString() << u":1"_s << u"wayland-0"_s << runtime << true
+        << QList{x11(u":1"_s, "xcb"),
+                 wayland(u"wayland-0"_s, runtime + u"/wayland-0"_s, "wayland")};
+    QTest::newRow("Wayland alone")
+        << QString() << QString() << u"wayland-1"_s << runtime << true
+        << QList{wayland(u"wayland-1"_s, runtime + u"/wayland-1"_s, "wayland")};
+    QTest::newRow("Wayland alone, socket by path")
+        << QString() << QString() << u"/tmp/w"_s << QString() << true
+        << QList{wayland(u"/tmp/w"_s, u"/tmp/w"_s, "wayland")};
+    QTest::newRow("no display") << QString() << QString() << QString() << runtime << true << none;
+    QTest::newRow("user chose wayland")
+        << u"wayland"_s << u":0"_s << u"wayland-2"_s << runtime << true
+        << QList{wayland(u"wayland-2"_s, runtime + u"/wayland-2"_s)};
     QTest::newRow("user chose wayland, default socket")
-        << u"wayland-egl"_s << QString() << QString() << System::Wayland << QByteArray()
-        << u"wayland-0"_s;
+        << u"wayland-egl"_s << QString() << QString() << runtime << true
+        << QList{wayland(u"wayland-0"_s, runtime + u"/wayland-0"_s)};
+    QTest::newRow("user chose wayland, no XDG_RUNTIME_DIR")
+        << u"wayland"_s << QString() << u"wayland-2"_s << QString() << true
+        << QList{wayland(u"wayland-2"_s, QString())};
     QTest::newRow("user chose xcb")
-        << u"xcb"_s << u":3"_s << u"wayland-0"_s << System::X11 << QByteArray() << u":3"_s;
+        << u"xcb"_s << u":3"_s << u"wayland-0"_s << runtime << true << QList{x11(u":3"_s)};
     QTest::newRow("user chose xcb with options")
-        << u"xcb:foo=1"_s << u":3"_s << QString() << System::X11 << QByteArray() << u":3"_s;
+        << u"xcb:foo=1"_s << u":3"_s << QString() << runtime << true << QList{x11(u":3"_s)};
     QTest::newRow("user chose xcb, no DISPLAY")
-        << u"xcb"_s << QString() << u"wayland-0"_s << System::None << QByteArray() << QString();
+        << u"xcb"_s << QString() << u"wayland-0"_s << runtime << true << none;
     QTest::newRow("user chose offscreen")
-        << u"offscreen"_s << QString() << QString() << System::Other << QByteArray() << QString();
+        << u"offscreen"_s << QString() << QString() << runtime << false << none;
     QTest::newRow("user gave a list")
-        << u"wayland;xcb"_s << u":0"_s << QString() << System::Other << QByteArray() << QString();
+        << u"wayland;xcb"_s << u":0"_s << QString() << runtime << false << none;
 }
 
 void tst_Display::choice()
 {
     QFETCH(QString, platform);
-    QFETCH(QString, x11);
-    QFETCH(QString, wayland);
-    QFETCH(System, system);
-    QFETCH(QByteArray, platformSet);
-    QFETCH(QString, display);
+    QFETCH(QString, x11Display);
+    QFETCH(QString, waylandDisplay);
+    QFETCH(QString, runtimeDir);
+    QFETCH(bool, needsDisplay);
+    QFETCH(QList<DisplayCandidate>, candidates);
 
-    const DisplayChoice choice = forms::chooseDisplay({platform, x11, wayland, u"/run/user/1"_s});
-    QCOMPARE(choice.system, system);
-    QCOMPARE(choice.platform, platformSet);
-    QCOMPARE(choice.display, display);
+    const DisplayChoice choice =
+        forms::chooseDisplay({platform, x11Display, waylandDisplay, runtimeDir});
+    QCOMPARE(choice.userPlatform, platform);
+    QCOMPARE(choice.needsDisplay, needsDisplay);
+    QCOMPARE(choice.candidates, candidates);
+}
+
+void tst_Display::message_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("x11Display");
+    QTest::addColumn<QString>("waylandDisplay");
+    QTest::addColumn<QString>("runtimeDir");
+    QTest::addColumn<QString>("message");
+
+    const QString problem = u"Нет дисплея для показа окон программы: "_s;
+    QTest::newRow("no display variables")
+        << QString() << QString() << QString() << runtime
+        << problem + u"не задан ни DISPLAY, ни WAYLAND_DISPLAY."_s;
+    QTest::newRow("user chose xcb, no DISPLAY, Wayland there")
+        << u"xcb"_s << QString() << u"wayland-0"_s << runtime
+        << problem + u"для платформы Qt «xcb» из QT_QPA_PLATFORM нужен DISPLAY, а он не задан."_s;
+    QTest::newRow("user chose xcb with options, no DISPLAY")
+        << u"xcb:foo=1"_s << QString() << QString() << runtime
+        << problem + u"для платформы Qt «xcb» из QT_QPA_PLATFORM нужен DISPLAY, а он не задан."_s;
+    QTest::newRow("X11") << QString() << u":5"_s << QString() << runtime
+                         << problem + u"не удаётся подключиться к дисплею X11 «:5»."_s;
+    QTest::newRow("user chose xcb, Wayland there")
+        << u"xcb"_s << u":5"_s << u"wayland-0"_s << runtime
+        << problem + u"не удаётся подключиться к дисплею X11 «:5»."_s;
+    QTest::newRow("X11 and Wayland")
+        << QString() << u":5"_s << u"wayland-1"_s << runtime
+        << problem + u"не удаётся подключиться ни к дисплею X11 «:5», ни к дисплею Wayland "
+                     u"«wayland-1» (сокет «/run/user/1/wayland-1»)."_s;
+    QTest::newRow("Wayland alone")
+        << QString() << QString() << u"wayland-1"_s << runtime
+        << problem + u"не удаётся подключиться к дисплею Wayland «wayland-1» "
+                     u"(сокет «/run/user/1/wayland-1»)."_s;
+    QTest::newRow("user chose wayland, default socket")
+        << u"wayland"_s << QString() << QString() << runtime
+        << problem + u"не удаётся подключиться к дисплею Wayland «wayland-0» "
+                     u"(сокет «/run/user/1/wayland-0»)."_s;
+    QTest::newRow("user chose wayland, socket by path")
+        << u"wayland"_s << QString() << u"/tmp/w"_s << QString()
+        << problem + u"не удаётся подключиться к дисплею Wayland «/tmp/w»."_s;
+    QTest::newRow("user chose wayland, no XDG_RUNTIME_DIR")
+        << u"wayland"_s << QString() << u"wayland-2"_s << QString()
+        << problem + u"не удаётся подключиться к дисплею Wayland «wayland-2» "
+                     u"(не задан XDG_RUNTIME_DIR, где лежит его сокет)."_s;
+}
+
+void tst_Display::message()
+{
+    QFETCH(QString, platform);
+    QFETCH(QString, x11Display);
+    QFETCH(QString, waylandDisplay);
+    QFETCH(QString, runtimeDir);
+    QFETCH(QString, message);
+
+    const DisplayChoice choice =
+        forms::chooseDisplay({platform, x11Display, waylandDisplay, runtimeDir});
+    QCOMPARE(forms::noDisplayMessage(choice), message);
+}
+
+void tst_Display::preparation_data()
+{
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("x11Display");
+    QTest::addColumn<QString>("waylandDisplay"); // wayland-quiz answers, others do not
+    QTest::addColumn<bool>("prepared");
+    QTest::addColumn<QString>("platformAfter");
+
+    const QString deadX11 = displayWithoutServer();
+    QTest::newRow("dead X11, Wayland answers")
+        << QString() << deadX11 << u"wayland-quiz"_s << true << u"wayland"_s;
+    QTest::newRow("dead X11, Wayland silent")
+        << QString() << deadX11 << u"wayland-quiz-none"_s << false << QString();
+    QTest::newRow("dead X11 alone") << QString() << deadX11 << QString() << false << QString();
+    QTest::newRow("Wayland alone answers")
+        << QString() << QString() << u"wayland-quiz"_s << true << u"wayland"_s;
+    QTest::newRow("user chose xcb, dead X11, Wayland answers")
+        << u"xcb"_s << deadX11 << u"wayland-quiz"_s << false << u"xcb"_s;
+    QTest::newRow("user chose wayland-egl, Wayland answers")
+        << u"wayland-egl"_s << deadX11 << u"wayland-quiz"_s << true << u"wayland-egl"_s;
+    QTest::newRow("user chose offscreen, no display")
+        << u"offscreen"_s << QString() << QString() << true << u"offscreen"_s;
+}
+
+void tst_Display::preparation()
+{
+    QFETCH(QString, platform);
+    QFETCH(QString, x11Display);
+    QFETCH(QString, waylandDisplay);
+    QFETCH(bool, prepared);
+    QFETCH(QString, platformAfter);
+    QVERIFY2(displayWithoutServer().size() > 0, "every X11 display number tried has a server");
+
+    QTemporaryDir runtimeDir;
+    QVERIFY(runtimeDir.isValid());
+    const SilentCompositor compositor(runtimeDir.filePath(u"wayland-quiz"_s));
+    QVERIFY(compositor.isListening());
+    setVariable("QT_QPA_PLATFORM", platform);
+    setVariable("DISPLAY", x11Display);
+    setVariable("WAYLAND_DISPLAY", waylandDisplay);
+    setVariable("XDG_RUNTIME_DIR", runtimeDir.path());
+
+    forms::DisplayPreparation preparation;
+    QCOMPARE(preparation.prepare(), prepared);
+    QCOMPARE(qEnvironmentVariable("QT_QPA_PLATFORM"), platformAfter);
 }
 
 void tst_Display::withoutDisplayEndsWithMessage_data()
 {
-    QTest::addColumn<QString>("variable");
-    QTest::addColumn<QString>("value");
-    QTest::addColumn<QString>("named"); // what the message must name
+    QTest::addColumn<QString>("platform");
+    QTest::addColumn<QString>("x11Display");
+    QTest::addColumn<QString>("waylandDisplay");
+    QTest::addColumn<QStringList>("named"); // what the message must name
 
-    QTest::newRow("no display variables") << QString() << QString() << u"DISPLAY"_s;
-    const QString x11 = displayWithoutServer();
-    QTest::newRow("X11 display without a server") << u"DISPLAY"_s << x11 << u"«%1»"_s.arg(x11);
+    const QString deadX11 = displayWithoutServer();
+    QTest::newRow("no display variables")
+        << QString() << QString() << QString() << QStringList{u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s};
+    QTest::newRow("X11 display without a server")
+        << QString() << deadX11 << QString() << QStringList{u"«%1»"_s.arg(deadX11)};
     QTest::newRow("Wayland display without a compositor")
-        << u"WAYLAND_DISPLAY"_s << u"wayland-quiz-none"_s << u"«wayland-quiz-none»"_s;
+        << QString() << QString() << u"wayland-quiz-none"_s
+        << QStringList{u"«wayland-quiz-none»"_s};
+    QTest::newRow("neither display answers")
+        << QString() << deadX11 << u"wayland-quiz-none"_s
+        << QStringList{u"«%1»"_s.arg(deadX11), u"«wayland-quiz-none»"_s};
+    QTest::newRow("user chose xcb, no DISPLAY")
+        << u"xcb"_s << QString() << u"wayland-quiz-none"_s << QStringList{u"«xcb»"_s};
 }
 
 void tst_Display::withoutDisplayEndsWithMessage()
 {
-    QFETCH(QString, variable);
-    QFETCH(QString, value);
-    QFETCH(QString, named);
-    if (variable == u"DISPLAY")
-        QVERIFY2(!value.isEmpty(), "every X11 display number tried has a server");
+    QFETCH(QString, platform);
+    QFETCH(QString, x11Display);
+    QFETCH(QString, waylandDisplay);
+    QFETCH(QStringList, named);
+    QVERIFY2(displayWithoutServer().size() > 0, "every X11 display number tried has a server");
 
     QTemporaryDir runtimeDir;
     QVERIFY(runtimeDir.isValid());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
-        environment.remove(name);
-    environment.insert(u"XDG_RUNTIME_DIR"_s, runtimeDir.path());
-    if (!variable.isEmpty())
-        environment.insert(variable, value);
-
     QProcess quiz;
-    quiz.setProcessEnvironment(environment);
+    quiz.setProcessEnvironment(
+        quizEnvironment(platform, x11Display, waylandDisplay, runtimeDir.path()));
     quiz.start(QStringLiteral(QUIZ_PROGRAM), {});
-    QVERIFY2(quiz.waitForFinished(10000), "the quiz did not end");
+    QVERIFY2(quiz.waitForFinished(5000), "the quiz did not end");
 
     const QString message = QString::fromUtf8(quiz.readAllStandardError()).trimmed();
     QCOMPARE(quiz.exitStatus(), QProcess::NormalExit); // no abort, no core
     QCOMPARE(quiz.exitCode(), 1);
     QVERIFY2(!message.contains(u'\n'), qPrintable(message));
     QVERIFY2(message.startsWith(u"Нет дисплея для показа окон"_s), qPrintable(message));
-    QVERIFY2(message.contains(named), qPrintable(message));
+    for (const QString &name : named)
+        QVERIFY2(message.contains(name), qPrintable(message));
+}
+
+// Qt's Wayland plugin waits for the silent compositor's answer for ever, so the
+// quiz is ended once it has spoken: that it spoke on the socket shows that Qt,
+// not only the display check, went to Wayland.
+void tst_Display::deadX11GoesOnToWayland()
+{
+    const QString deadX11 = displayWithoutServer();
+    QVERIFY2(!deadX11.isEmpty(), "every X11 display number tried has a server");
+    QTemporaryDir runtimeDir;
+    QVERIFY(runtimeDir.isValid());
+    SilentCompositor compositor(runtimeDir.filePath(u"wayland-quiz"_s));
+    QVERIFY(compositor.isListening());
+
+    QProcess quiz;
+    quiz.setProcessEnvironment(
+        quizEnvironment(QString(), deadX11, u"wayland-quiz"_s, runtimeDir.path()));
+    quiz.start(QStringLiteral(QUIZ_PROGRAM), {});
+    QTRY_VERIFY_WITH_TIMEOUT(compositor.clientSpoke() || quiz.state() == QProcess::NotRunning,
+                             5000);
+    if (quiz.state() != QProcess::NotRunning) {
+        quiz.kill();
+        QVERIFY2(quiz.waitForFinished(5000), "the quiz did not end once killed");
+    }
+
+    const QString output = QString::fromUtf8(quiz.readAllStandardError());
+    QVERIFY2(!output.contains(u"Нет дисплея"_s), qPrintable(output));
+    QVERIFY2(compositor.clientSpoke(), qPrintable(output));
+}
+
+void tst_Display::utf8CtypeLocales_data()
+{
+    QTest::addColumn<QByteArray>("codeset");
+    QTest::addColumn<QByteArray>("ctype");
+    QTest::addColumn<QList<QByteArray>>("locales");
+
+    const QList<QByteArray> unchanged;
+    QTest::newRow("C") << QByteArray("ANSI_X3.4-1968") << QByteArray("C")
+                       << QList<QByteArray>{"C.UTF-8"};
+    QTest::newRow("POSIX") << QByteArray("ANSI_X3.4-1968") << QByteArray("POSIX")
+                           << QList<QByteArray>{"C.UTF-8"};
+    QTest::newRow("ru_RU.KOI8-R") << QByteArray("KOI8-R") << QByteArray("ru_RU.KOI8-R")
+                                  << QList<QByteArray>{"ru_RU.UTF-8", "C.UTF-8"};
+    QTest::newRow("ru_RU, no codeset") << QByteArray("ISO-8859-5") << QByteArray("ru_RU")
+                                       << QList<QByteArray>{"ru_RU.UTF-8", "C.UTF-8"};
+    QTest::newRow("de_DE@euro") << QByteArray("ISO-8859-15") << QByteArray("de_DE@euro")
+                                << QList<QByteArray>{"de_DE.UTF-8", "C.UTF-8"};
+    QTest::newRow("sr_RS.ISO-8859-2@latin")
+        << QByteArray("ISO-8859-2") << QByteArray("sr_RS.ISO-8859-2@latin")
+        << QList<QByteArray>{"sr_RS.UTF-8", "C.UTF-8"};
+    QTest::newRow("ru_RU.UTF-8") << QByteArray("UTF-8") << QByteArray("ru_RU.UTF-8") << unchanged;
+    QTest::newRow("C.UTF-8") << QByteArray("UTF-8") << QByteArray("C.UTF-8") << unchanged;
+    QTest::newRow("en_US.utf8") << QByteArray("utf8") << QByteArray("en_US.utf8") << unchanged;
+}
+
+void tst_Display::utf8CtypeLocales()
+{
+    QFETCH(QByteArray, codeset);
+    QFETCH(QByteArray, ctype);
+    QFETCH(QList<QByteArray>, locales);
+
+    QCOMPARE(forms::utf8CtypeLocales(codeset, ctype), locales);
+}
+
+// Only the locales every Debian system has: C, POSIX and C.UTF-8.
+void tst_Display::utf8Ctype_data()
+{
+    QTest::addColumn<QString>("lcAll");
+    QTest::addColumn<QString>("lcCtype");
+    QTest::addColumn<QString>("lcMessages");
+    QTest::addColumn<QByteArray>("ctypeAfter");
+
+    QTest::newRow("unset") << QString() << QString() << QString() << QByteArray("C.UTF-8");
+    QTest::newRow("LC_ALL=POSIX over LC_CTYPE=C.UTF-8")
+        << u"POSIX"_s << u"C.UTF-8"_s << QString() << QByteArray("C.UTF-8");
+    QTest::newRow("LC_CTYPE=C, messages in C.UTF-8")
+        << QString() << u"C"_s << u"C.UTF-8"_s << QByteArray("C.UTF-8");
+    QTest::newRow("LC_CTYPE=C.UTF-8 unchanged")
+        << QString() << u"C.UTF-8"_s << u"POSIX"_s << QByteArray("C.UTF-8");
+}
+
+void tst_Display::utf8Ctype()
+{
+    QFETCH(QString, lcAll);
+    QFETCH(QString, lcCtype);
+    QFETCH(QString, lcMessages);
+    QFETCH(QByteArray, ctypeAfter);
+
+    for (const char *name : localeVariables)
+        qunsetenv(name);
+    setVariable("LC_ALL", lcAll);
+    setVariable("LC_CTYPE", lcCtype);
+    setVariable("LC_MESSAGES", lcMessages);
+    // As Qt 6.4's QCoreApplication constructor does.
+    QVERIFY(std::setlocale(LC_ALL, ""));
+    const QByteArray messages = std::setlocale(LC_MESSAGES, nullptr);
+    const QByteArray numeric = std::setlocale(LC_NUMERIC, nullptr);
+
+    forms::useUtf8Ctype();
+    QCOMPARE(QByteArray(std::setlocale(LC_CTYPE, nullptr)), ctypeAfter);
+    QCOMPARE(QByteArray(nl_langinfo(CODESET)), QByteArray("UTF-8"));
+    QCOMPARE(QByteArray(std::setlocale(LC_MESSAGES, nullptr)), messages);
+    QCOMPARE(QByteArray(std::setlocale(LC_NUMERIC, nullptr)), numeric);
 }
 
 QTEST_GUILESS_MAIN(tst_Display)
