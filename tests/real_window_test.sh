@@ -1,17 +1,34 @@
 #!/usr/bin/env bash
 # Starts the built quiz in a real X server (Xvfb) and answers it with real mouse
-# clicks and keys, as a pupil would: with no window manager, under a real one,
-# or under one with the screen split into two monitors.
-#   real_window_test.sh PROGRAM X-TOOL [plain | openbox | icewm | two-monitors]
+# clicks and keys, as a pupil would: with no window manager, under real ones and
+# under stand-ins for how others frame windows, on two monitors, at a screen
+# scale of 1.5 and 2, and in the POSIX locale.
+#   real_window_test.sh PROGRAM X-TOOL MODE
+# MODE: plain | openbox | icewm | two-monitors | two-monitors-panel |
+#       stand-in-unlisted | stand-in-after-map | stand-in-never |
+#       scale-2 | scale-1.5 | posix-locale
 set -euo pipefail
 
 program=$1
 x_tool=$2
 mode=${3:-plain}
 
+# The quiz runs in the caller's locale (in none at all in posix-locale); the
+# probes of x_session.sh read titles in UTF-8 whatever it is.
+quiz_locale=(env -u LC_ALL)
+[ -n "${LC_ALL:-}" ] && quiz_locale+=("LC_ALL=$LC_ALL")
+[ "$mode" = posix-locale ] && quiz_locale=(env -u LANG -u LC_ALL -u LC_CTYPE -u LANGUAGE)
+
+# The screen's scale as a desktop sets it (Xft.dpi), or as a user asks Qt for it.
+scale=1
+dpi=""
 case $mode in
-plain) wm="" ;;
+plain | posix-locale) wm="" ;;
 two-monitors) wm=openbox screen_width=2048 ;;
+two-monitors-panel) wm=icewm screen_width=2048 ;;
+stand-in-*) wm="" ;;
+scale-2) wm=openbox scale=2 dpi=192 ;;
+scale-1.5) wm=openbox scale=1.5 quiz_locale+=(QT_SCALE_FACTOR=1.5) ;;
 *) wm=$mode ;;
 esac
 
@@ -23,13 +40,15 @@ done
 work=$(mktemp -d)
 quiz_pid=""
 helper_pid=""
+stand_in_pid=""
 
 cleanup() {
-    stop_processes "$quiz_pid" "$helper_pid" "$wm_pid" "$xvfb_pid"
+    stop_processes "$quiz_pid" "$helper_pid" "$stand_in_pid" "$wm_pid" "$xvfb_pid"
     rm -rf "$work"
 }
 trap cleanup EXIT
-# Stopped from outside (CTest's time limit): the X server and the quiz go too.
+# Stopped by hand (Ctrl+C, kill), the X server and the quiz go too. CTest's time
+# limit kills this script and every process it started at once, with no trap.
 trap 'exit 143' TERM INT
 
 fail() {
@@ -46,21 +65,30 @@ fail() {
 source "$(dirname "$0")/x_session.sh"
 
 start_quiz() {
-    "$program" >"$work/quiz.log" 2>&1 &
+    "${quiz_locale[@]}" "$program" >"$work/quiz.log" 2>&1 &
     quiz_pid=$!
+}
+
+# Display pixels of a length given at scale 1.
+scaled() { # length
+    awk -v size="$1" -v scale="$scale" 'BEGIN { printf "%d\n", size * scale + 0.5 }'
 }
 
 # The part of the screen a window is centred in: the monitor it is on, less the
 # window manager's panels.
 monitor_left=0
 monitor_width=$screen_width
-[ "$mode" = two-monitors ] && monitor_width=$((screen_width / 2))
+case $mode in two-monitors*) monitor_width=$((screen_width / 2)) ;; esac
 
 # The whole frame, title bar included, centred within a pixel.
 expect_size_and_centred() { # id width height
     read_geometry "$1"
-    [ "$width" -eq "$2" ] && [ "$height" -eq "$3" ] ||
-        fail "window $1 is ${width}x${height}, expected $2x$3"
+    local expected_width expected_height
+    expected_width=$(scaled "$2") expected_height=$(scaled "$3")
+    # Qt rounds a scaled size at the window's edges: a pixel either way.
+    local dw=$((width - expected_width)) dh=$((height - expected_height))
+    [ "${dw#-}" -le 1 ] && [ "${dh#-}" -le 1 ] ||
+        fail "window $1 is ${width}x${height}, expected ${expected_width}x$expected_height"
     read_frame "$1"
     read_work_area
     local left=$((area_x > monitor_left ? area_x : monitor_left))
@@ -106,12 +134,12 @@ select_option() { # window-number id option
     local centres
     read -ra centres <<<"${circle[$1]}"
     local point=${centres[$(($3 - 1))]}
-    click_at "$2" "${point%,*}" "${point#*,}"
+    click_at "$2" "$(scaled "${point%,*}")" "$(scaled "${point#*,}")"
 }
 
 press_next() { # window-number id
     local point=${next_button[$1]}
-    click_at "$2" "${point%,*}" "${point#*,}"
+    click_at "$2" "$(scaled "${point%,*}")" "$(scaled "${point#*,}")"
 }
 
 is_selected() { # window-number id option: its circle shows the dot
@@ -157,15 +185,64 @@ answer() { # window-number script
     expect_running
 }
 
+# Both the EWMH title and the old ICCCM one, which some window managers and
+# taskbars still read, say the window's caption.
+expect_title() { # id title
+    local net old
+    net=$(xprop -id "$1" _NET_WM_NAME)
+    old=$(xprop -id "$1" WM_NAME)
+    [ "$net" = "_NET_WM_NAME(UTF8_STRING) = \"$2\"" ] || fail "window $1's title reads $net"
+    [[ $old == "WM_NAME("*") = \"$2\"" ]] || fail "window $1's old title reads $old"
+}
+
+# Sets form1 and launch_ms: the milliseconds from launching the quiz until its
+# window 1 shows, polled a few milliseconds apart.
+launch_until_first_window() {
+    local start=${EPOCHREALTIME//[.,]/}
+    start_quiz
+    form1=""
+    for _ in $(seq 2000); do
+        form1=$(visible_window 1) && break
+        sleep 0.005
+    done
+    [ -n "$form1" ] || fail "window \"1\" did not appear"
+    launch_ms=$(((${EPOCHREALTIME//[.,]/} - start) / 1000))
+}
+
 start_x
-[ "$mode" = two-monitors ] && {
+[ -n "$dpi" ] && xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	$dpi"
+case $mode in two-monitors*)
     "$x_tool" split-screen >"$work/monitors" 2>&1 &
     helper_pid=$!
     eventually grep -q ready "$work/monitors" || fail "no monitors: $(cat "$work/monitors")"
-}
+    ;;
+esac
 [ -n "$wm" ] && start_wm "$wm"
 
-if [ "$mode" = two-monitors ]; then
+case $mode in
+stand-in-*)
+    # Window 1 shows as soon under the stand-in as with no manager at all, and
+    # centred with the frame the stand-in draws, however late it tells it.
+    launch_until_first_window
+    bare_ms=$launch_ms
+    "$x_tool" close "$form1"
+    expect_ended_with 0
+    "$x_tool" wm "${mode#stand-in-}" >"$work/stand-in.log" 2>&1 &
+    stand_in_pid=$!
+    eventually grep -q ready "$work/stand-in.log" || fail "no stand-in: $(cat "$work/stand-in.log")"
+    launch_until_first_window
+    [ $((launch_ms - bare_ms)) -le 150 ] ||
+        fail "window 1 took $launch_ms ms to show, against $bare_ms ms with no window manager"
+    answer 1 "1 N"
+    answer 2 "3 N"
+    form3=$(window_of 3)
+    expect_size_and_centred "$form3" 420 237
+    "$x_tool" close "$form3"
+    expect_ended_with 0
+    echo "real window test passed ($mode: window 1 after $launch_ms ms, $bare_ms ms with no manager)"
+    exit 0
+    ;;
+two-monitors*)
     # Window 1 opens on the primary monitor; the pupil moves it to the other one,
     # and the next windows follow it there.
     start_quiz
@@ -188,7 +265,19 @@ if [ "$mode" = two-monitors ]; then
     expect_ended_with 0
     echo "real window test passed ($mode)"
     exit 0
-fi
+    ;;
+scale-*)
+    start_quiz
+    answer 1 "1 N"
+    form2=$(window_of 2)
+    expect_size_and_centred "$form2" 425 170
+    expect_active "$form2"
+    "$x_tool" close "$form2"
+    expect_ended_with 0
+    echo "real window test passed ($mode)"
+    exit 0
+    ;;
+esac
 
 # The whole road: a wrong try in one-group windows, both groups in window 5.
 start_quiz
@@ -208,6 +297,7 @@ answer 8 "1 N"
 answer 9 "3 N 1 N"
 answer 10 "1 N"
 result=$(window_of Результат)
+expect_title "$result" Результат
 expect_size_and_centred "$result" 525 238
 expect_active "$result"
 click_at "$result" 264 163 # "Выход"

@@ -5,6 +5,9 @@
 # fail(); it sets DISPLAY and xvfb_pid. Set screen_width and screen_height
 # first for another screen than 1024x768.
 
+# The probes read and match window titles in UTF-8, whatever the caller's locale.
+export LC_ALL=C.UTF-8
+
 screen_width=${screen_width:-1024}
 screen_height=${screen_height:-768}
 xvfb_pid=""
