@@ -46,9 +46,8 @@ void tst_WindowPlacement::freeArea_data()
     QTest::newRow("per monitor, panel on the left one")
         << left << Areas{right, QRect(0, 32, 1024, 736)} << DesktopArea{QRect(0, 32, 2048, 736)}
         << QRect(0, 32, 1024, 736);
-    QTest::newRow("per monitor, the other one")
-        << right << Areas{right, QRect(0, 32, 1024, 736)} << DesktopArea{QRect(0, 32, 2048, 736)}
-        << right;
+    QTest::newRow("per monitor, the other one") << right << Areas{right, QRect(0, 32, 1024, 736)}
+                                                << DesktopArea{QRect(0, 32, 2048, 736)} << right;
     QTest::newRow("per monitor, none on this monitor")
         << right << Areas{QRect(0, 32, 1024, 736)} << DesktopArea{QRect(0, 32, 2048, 736)}
         << QRect(1024, 32, 1024, 736);
