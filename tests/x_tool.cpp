@@ -175,40 +175,26 @@ enum class Anchor
     Inside
 };
 
-Anchor horizontalAnchor(int gravity)
+// Which edge of the client each gravity keeps in place, across and down, from
+// ForgetGravity (0, taken as NorthWest) to StaticGravity (10).
+struct Anchors
 {
-    switch (gravity) {
-    case NorthGravity:
-    case CenterGravity:
-    case SouthGravity:
-        return Anchor::Middle;
-    case NorthEastGravity:
-    case EastGravity:
-    case SouthEastGravity:
-        return Anchor::Far;
-    case StaticGravity:
-        return Anchor::Inside;
-    default:
-        return Anchor::Near;
-    }
-}
+    Anchor across;
+    Anchor down;
+};
+constexpr Anchors anchorsOf[] = {
+    {Anchor::Near, Anchor::Near},     {Anchor::Near, Anchor::Near},
+    {Anchor::Middle, Anchor::Near},   {Anchor::Far, Anchor::Near},
+    {Anchor::Near, Anchor::Middle},   {Anchor::Middle, Anchor::Middle},
+    {Anchor::Far, Anchor::Middle},    {Anchor::Near, Anchor::Far},
+    {Anchor::Middle, Anchor::Far},    {Anchor::Far, Anchor::Far},
+    {Anchor::Inside, Anchor::Inside},
+};
 
-Anchor verticalAnchor(int gravity)
+Anchors anchors(int gravity)
 {
-    switch (gravity) {
-    case WestGravity:
-    case CenterGravity:
-    case EastGravity:
-        return Anchor::Middle;
-    case SouthWestGravity:
-    case SouthGravity:
-    case SouthEastGravity:
-        return Anchor::Far;
-    case StaticGravity:
-        return Anchor::Inside;
-    default:
-        return Anchor::Near;
-    }
+    return gravity > 0 && gravity <= StaticGravity ? anchorsOf[gravity]
+                                                   : anchorsOf[NorthWestGravity];
 }
 
 // How far the frame's outer edge lies before the client's outer edge. The
@@ -378,8 +364,8 @@ int WindowManager::gravityOf(Window window)
 void WindowManager::place(Window window, Client &client)
 {
     const int gravity = gravityOf(window);
-    client.frameX = client.x + frameShift(horizontalAnchor(gravity), extents.left, extents.right);
-    client.frameY = client.y + frameShift(verticalAnchor(gravity), extents.top, extents.bottom);
+    client.frameX = client.x + frameShift(anchors(gravity).across, extents.left, extents.right);
+    client.frameY = client.y + frameShift(anchors(gravity).down, extents.top, extents.bottom);
 }
 
 void WindowManager::manage(Window window)
