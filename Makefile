@@ -16,7 +16,8 @@ WERROR ?= $(if $(CI),ON,OFF)
 
 RUN_PACKAGES := g++ cmake make qt6-base-dev libxcb1-dev qt6-wayland fonts-liberation2
 # libx11-dev and libxrandr-dev: the tests' X helper (close box, pixels, monitors).
-TEST_PACKAGES := libx11-dev libxrandr-dev xvfb xdotool x11-utils openbox icewm
+# desktop-file-utils: the check of the installed menu entry.
+TEST_PACKAGES := libx11-dev libxrandr-dev xvfb xdotool x11-utils openbox icewm desktop-file-utils
 BENCH_PACKAGES := libbenchmark-dev
 SANITIZE_DIR ?= build-sanitize
 # Only the program's own reports count; see the file for each suppression.
