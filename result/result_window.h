@@ -1,7 +1,6 @@
 #pragma once
 
 #include "forms.h"
-#include "question_definition.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,5 +1,4 @@
-#ifndef CANVAS_H
-#define CANVAS_H
+#pragma once
 
 #include <QColor>
 #include <QFont>
@@ -85,5 +84,3 @@ private:
     QFont m_font;
     QStringList m_failures;
 };
-
-#endif // CANVAS_H

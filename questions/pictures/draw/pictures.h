@@ -1,5 +1,4 @@
-#ifndef PICTURES_H
-#define PICTURES_H
+#pragma once
 
 class Canvas;
 
@@ -15,5 +14,3 @@ void drawQuestion07(Canvas &canvas);
 void drawQuestion08(Canvas &canvas);
 void drawQuestion09(Canvas &canvas);
 void drawQuestion10(Canvas &canvas);
-
-#endif // PICTURES_H
