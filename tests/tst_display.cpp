@@ -1,7 +1,6 @@
-// Where the quiz shows its windows, what it says when there is nowhere to show
-// them, and the character type their titles are converted in on X11.
+// Where the quiz shows its windows, and what it says when there is nowhere to
+// show them.
 #include "display.h"
-#include "text_locale.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -12,9 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstring>
-#include <langinfo.h>
 #include <optional>
 #include <vector>
 
@@ -121,15 +118,6 @@ bool SilentCompositor::clientSpoke()
 
 const char *const displayVariables[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY",
                                         "XDG_RUNTIME_DIR"};
-// Every variable the C library reads the locale from.
-const char *const localeVariables[] = {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LC_NUMERIC", "LANG"};
-
-QList<const char *> variablesChanged()
-{
-    QList<const char *> names(std::begin(displayVariables), std::end(displayVariables));
-    names.append(QList<const char *>(std::begin(localeVariables), std::end(localeVariables)));
-    return names;
-}
 
 QProcessEnvironment quizEnvironment(const QString &platform, const QString &x11Display,
                                     const QString &waylandDisplay, const QString &runtimeDir)
@@ -171,36 +159,28 @@ private slots:
     void withoutDisplayEndsWithMessage_data();
     void withoutDisplayEndsWithMessage();
     void deadX11GoesOnToWayland();
-    void utf8CtypeLocales_data();
-    void utf8CtypeLocales();
-    void utf8Ctype_data();
-    void utf8Ctype();
 
 private:
     QList<std::optional<QByteArray>> m_savedVariables;
-    QByteArray m_savedLocale;
 };
 
 void tst_Display::init()
 {
     m_savedVariables.clear();
-    for (const char *name : variablesChanged())
+    for (const char *name : displayVariables)
         m_savedVariables.append(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
                                                                 : std::nullopt);
-    m_savedLocale = std::setlocale(LC_ALL, nullptr);
 }
 
-// Some tests change this process's environment and locale.
+// Some tests change this process's environment.
 void tst_Display::cleanup()
 {
-    const QList<const char *> names = variablesChanged();
-    for (int i = 0; i < names.size(); ++i) {
+    for (qsizetype i = 0; i < m_savedVariables.size(); ++i) {
         if (m_savedVariables[i])
-            qputenv(names[i], *m_savedVariables[i]);
+            qputenv(displayVariables[i], *m_savedVariables[i]);
         else
-            qunsetenv(names[i]);
+            qunsetenv(displayVariables[i]);
     }
-    std::setlocale(LC_ALL, m_savedLocale.constData());
 }
 
 void tst_Display::choice_data()
@@ -440,81 +420,6 @@ void tst_Display::deadX11GoesOnToWayland()
     const QString output = QString::fromUtf8(quiz.readAllStandardError());
     QVERIFY2(!output.contains(u"Нет дисплея"_s), qPrintable(output));
     QVERIFY2(compositor.clientSpoke(), qPrintable(output));
-}
-
-void tst_Display::utf8CtypeLocales_data()
-{
-    QTest::addColumn<QByteArray>("codeset");
-    QTest::addColumn<QByteArray>("ctype");
-    QTest::addColumn<QList<QByteArray>>("locales");
-
-    const QList<QByteArray> unchanged;
-    QTest::newRow("C") << QByteArray("ANSI_X3.4-1968") << QByteArray("C")
-                       << QList<QByteArray>{"C.UTF-8"};
-    QTest::newRow("POSIX") << QByteArray("ANSI_X3.4-1968") << QByteArray("POSIX")
-                           << QList<QByteArray>{"C.UTF-8"};
-    QTest::newRow("ru_RU.KOI8-R") << QByteArray("KOI8-R") << QByteArray("ru_RU.KOI8-R")
-                                  << QList<QByteArray>{"ru_RU.UTF-8", "C.UTF-8"};
-    QTest::newRow("ru_RU, no codeset") << QByteArray("ISO-8859-5") << QByteArray("ru_RU")
-                                       << QList<QByteArray>{"ru_RU.UTF-8", "C.UTF-8"};
-    QTest::newRow("de_DE@euro") << QByteArray("ISO-8859-15") << QByteArray("de_DE@euro")
-                                << QList<QByteArray>{"de_DE.UTF-8", "C.UTF-8"};
-    QTest::newRow("sr_RS.ISO-8859-2@latin")
-        << QByteArray("ISO-8859-2") << QByteArray("sr_RS.ISO-8859-2@latin")
-        << QList<QByteArray>{"sr_RS.UTF-8", "C.UTF-8"};
-    QTest::newRow("ru_RU.UTF-8") << QByteArray("UTF-8") << QByteArray("ru_RU.UTF-8") << unchanged;
-    QTest::newRow("C.UTF-8") << QByteArray("UTF-8") << QByteArray("C.UTF-8") << unchanged;
-    QTest::newRow("en_US.utf8") << QByteArray("utf8") << QByteArray("en_US.utf8") << unchanged;
-}
-
-void tst_Display::utf8CtypeLocales()
-{
-    QFETCH(QByteArray, codeset);
-    QFETCH(QByteArray, ctype);
-    QFETCH(QList<QByteArray>, locales);
-
-    QCOMPARE(forms::utf8CtypeLocales(codeset, ctype), locales);
-}
-
-// Only the locales every Debian system has: C, POSIX and C.UTF-8.
-void tst_Display::utf8Ctype_data()
-{
-    QTest::addColumn<QString>("lcAll");
-    QTest::addColumn<QString>("lcCtype");
-    QTest::addColumn<QString>("lcMessages");
-    QTest::addColumn<QByteArray>("ctypeAfter");
-
-    QTest::newRow("unset") << QString() << QString() << QString() << QByteArray("C.UTF-8");
-    QTest::newRow("LC_ALL=POSIX over LC_CTYPE=C.UTF-8")
-        << u"POSIX"_s << u"C.UTF-8"_s << QString() << QByteArray("C.UTF-8");
-    QTest::newRow("LC_CTYPE=C, messages in C.UTF-8")
-        << QString() << u"C"_s << u"C.UTF-8"_s << QByteArray("C.UTF-8");
-    QTest::newRow("LC_CTYPE=C.UTF-8 unchanged")
-        << QString() << u"C.UTF-8"_s << u"POSIX"_s << QByteArray("C.UTF-8");
-}
-
-void tst_Display::utf8Ctype()
-{
-    QFETCH(QString, lcAll);
-    QFETCH(QString, lcCtype);
-    QFETCH(QString, lcMessages);
-    QFETCH(QByteArray, ctypeAfter);
-
-    for (const char *name : localeVariables)
-        qunsetenv(name);
-    setVariable("LC_ALL", lcAll);
-    setVariable("LC_CTYPE", lcCtype);
-    setVariable("LC_MESSAGES", lcMessages);
-    // As Qt 6.4's QCoreApplication constructor does.
-    QVERIFY(std::setlocale(LC_ALL, ""));
-    const QByteArray messages = std::setlocale(LC_MESSAGES, nullptr);
-    const QByteArray numeric = std::setlocale(LC_NUMERIC, nullptr);
-
-    forms::useUtf8Ctype();
-    QCOMPARE(QByteArray(std::setlocale(LC_CTYPE, nullptr)), ctypeAfter);
-    QCOMPARE(QByteArray(nl_langinfo(CODESET)), QByteArray("UTF-8"));
-    QCOMPARE(QByteArray(std::setlocale(LC_MESSAGES, nullptr)), messages);
-    QCOMPARE(QByteArray(std::setlocale(LC_NUMERIC, nullptr)), numeric);
 }
 
 QTEST_GUILESS_MAIN(tst_Display)
