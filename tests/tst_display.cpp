@@ -1,6 +1,7 @@
 // Where the quiz shows its windows, and what it says when there is nowhere to
 // show them.
 #include "display.h"
+#include "saved_environment.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -133,14 +135,6 @@ QProcessEnvironment quizEnvironment(const QString &platform, const QString &x11D
     return environment;
 }
 
-void setVariable(const char *name, const QString &value)
-{
-    if (value.isEmpty())
-        qunsetenv(name);
-    else
-        qputenv(name, value.toLocal8Bit());
-}
-
 } // namespace
 
 class tst_Display : public QObject
@@ -161,26 +155,18 @@ private slots:
     void deadX11GoesOnToWayland();
 
 private:
-    QList<std::optional<QByteArray>> m_savedVariables;
+    std::optional<SavedEnvironment> m_saved;
 };
 
+// Some tests change this process's environment.
 void tst_Display::init()
 {
-    m_savedVariables.clear();
-    for (const char *name : displayVariables)
-        m_savedVariables.append(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
-                                                                : std::nullopt);
+    m_saved.emplace(QList<const char *>(std::begin(displayVariables), std::end(displayVariables)));
 }
 
-// Some tests change this process's environment.
 void tst_Display::cleanup()
 {
-    for (qsizetype i = 0; i < m_savedVariables.size(); ++i) {
-        if (m_savedVariables[i])
-            qputenv(displayVariables[i], *m_savedVariables[i]);
-        else
-            qunsetenv(displayVariables[i]);
-    }
+    m_saved.reset();
 }
 
 void tst_Display::choice_data()

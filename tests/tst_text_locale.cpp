@@ -1,10 +1,12 @@
 // The character type that window titles are converted in on X11: UTF-8 whatever
 // the environment asks for, with the rest of the locale left alone.
+#include "saved_environment.h"
 #include "text_locale.h"
 
 #include <QTest>
 
 #include <clocale>
+#include <iterator>
 #include <langinfo.h>
 #include <optional>
 
@@ -14,14 +16,6 @@ namespace {
 
 // Every variable the C library reads the locale from.
 const char *const localeVariables[] = {"LC_ALL", "LC_CTYPE", "LC_MESSAGES", "LC_NUMERIC", "LANG"};
-
-void setVariable(const char *name, const QString &value)
-{
-    if (value.isEmpty())
-        qunsetenv(name);
-    else
-        qputenv(name, value.toLocal8Bit());
-}
 
 } // namespace
 
@@ -38,28 +32,20 @@ private slots:
     void utf8Ctype();
 
 private:
-    QList<std::optional<QByteArray>> m_savedVariables;
+    std::optional<SavedEnvironment> m_saved;
     QByteArray m_savedLocale;
 };
 
+// Some tests change this process's environment and locale.
 void tst_TextLocale::init()
 {
-    m_savedVariables.clear();
-    for (const char *name : localeVariables)
-        m_savedVariables.append(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
-                                                                : std::nullopt);
+    m_saved.emplace(QList<const char *>(std::begin(localeVariables), std::end(localeVariables)));
     m_savedLocale = std::setlocale(LC_ALL, nullptr);
 }
 
-// Some tests change this process's environment and locale.
 void tst_TextLocale::cleanup()
 {
-    for (qsizetype i = 0; i < m_savedVariables.size(); ++i) {
-        if (m_savedVariables[i])
-            qputenv(localeVariables[i], *m_savedVariables[i]);
-        else
-            qunsetenv(localeVariables[i]);
-    }
+    m_saved.reset();
     std::setlocale(LC_ALL, m_savedLocale.constData());
 }
 
