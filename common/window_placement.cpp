@@ -333,7 +333,6 @@ bool showCentredWithFrame(QWidget &widget, const QScreen &screen, const QWidget 
     // A manager that frames a window without saying so beforehand has framed it
     // by now, or soon: the window moves to its place before Qt paints it for the
     // first time, which a compositing manager waits for before it shows a window.
-    xcb_flush(connection);
     if (const std::optional<QMargins> drawn = waitForFrame(connection, id, framingLimit, frameOf);
         drawn && !drawn->isNull())
         placeInArea(widget, screen, connection, id, area, *drawn);

@@ -13,22 +13,21 @@ program=$1
 x_tool=$2
 mode=${3:-plain}
 
-# The quiz runs in the caller's locale (in none at all in posix-locale); the
-# probes of x_session.sh read titles in UTF-8 whatever it is.
-quiz_locale=(env -u LC_ALL)
-[ -n "${LC_ALL:-}" ] && quiz_locale+=("LC_ALL=$LC_ALL")
-[ "$mode" = posix-locale ] && quiz_locale=(env -u LANG -u LC_ALL -u LC_CTYPE -u LANGUAGE)
+# The quiz's environment: the caller's locale (none at all in posix-locale),
+# whichever locale x_session.sh gives the probes, and in scale-1.5 Qt's scale.
+quiz_env=(env -u LC_ALL)
+[ -n "${LC_ALL:-}" ] && quiz_env+=("LC_ALL=$LC_ALL")
+[ "$mode" = posix-locale ] && quiz_env=(env -u LANG -u LC_ALL -u LC_CTYPE -u LANGUAGE)
 
 # The screen's scale as a desktop sets it (Xft.dpi), or as a user asks Qt for it.
 scale=1
 dpi=""
 case $mode in
-plain | posix-locale) wm="" ;;
+plain | posix-locale | stand-in-*) wm="" ;;
 two-monitors) wm=openbox screen_width=2048 ;;
 two-monitors-panel) wm=icewm screen_width=2048 ;;
-stand-in-*) wm="" ;;
 scale-2) wm=openbox scale=2 dpi=192 ;;
-scale-1.5) wm=openbox scale=1.5 quiz_locale+=(QT_SCALE_FACTOR=1.5) ;;
+scale-1.5) wm=openbox scale=1.5 quiz_env+=(QT_SCALE_FACTOR=1.5) ;;
 *) wm=$mode ;;
 esac
 
@@ -65,7 +64,7 @@ fail() {
 source "$(dirname "$0")/x_session.sh"
 
 start_quiz() {
-    "${quiz_locale[@]}" "$program" >"$work/quiz.log" 2>&1 &
+    "${quiz_env[@]}" "$program" >"$work/quiz.log" 2>&1 &
     quiz_pid=$!
 }
 
